@@ -1,0 +1,142 @@
+#include "TestSupport.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+#include <QTest>
+
+// The program's connection is killed from the test's own connection, as a server does
+// with an idle or stuck client.
+class TestConnection : public QObject {
+    Q_OBJECT
+
+    int connectionId()
+    {
+        Query q;
+        q.open({"SELECT CONNECTION_ID() AS id"});
+        return q.asInteger("id");
+    }
+
+    void killProgramConnection(const TestDatabase& db)
+    {
+        const int id = connectionId();
+        db.exec(QStringLiteral("KILL %1").arg(id));
+        // The server has let go of it before the test goes on.
+        for (int i = 0; i < 100; ++i) {
+            if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1")
+                              .arg(id))
+                    .toInt() == 0)
+                return;
+            QTest::qWait(20);
+        }
+        QFAIL("the killed connection did not go away");
+    }
+
+    int companies(const TestDatabase& db) { return db.scalar("SELECT COUNT(*) FROM companies").toInt(); }
+
+private slots:
+    void initTestCase() { InitTestApplication(); }
+
+    void outsideTransactionTheNextStatementReconnects_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("read") << false;
+        QTest::newRow("write") << true;
+    }
+    void outsideTransactionTheNextStatementReconnects()
+    {
+        QFETCH(bool, write);
+        TestDatabase db;
+        Connection c;
+        c.open();
+        const int before = connectionId();
+        killProgramConnection(db);
+        if (write) {
+            const int id = RowWriter("companies").set("company name", "Acme").insert();
+            QVERIFY(id > 0);
+            QCOMPARE(companies(db), 1);   // sent once, not twice
+        } else {
+            Query q;
+            q.open({"SELECT COUNT(*) AS n FROM companies"});
+            QCOMPARE(q.asInteger("n"), 0);
+        }
+        QVERIFY(connectionId() != before);
+    }
+
+    // Each reconnection sets up the session again: a double-quoted text is a literal.
+    void reconnectionRestoresTheSession()
+    {
+        TestDatabase db;
+        Connection c;
+        c.open();
+        Query::execute("SET SESSION sql_mode = 'ANSI_QUOTES,ONLY_FULL_GROUP_BY'");
+        killProgramConnection(db);
+        Query q;
+        q.open({"SELECT \"Yes\" AS flag, @@SESSION.character_set_connection AS charset"});
+        QCOMPARE(q.asString("flag"), QStringLiteral("Yes"));
+        QCOMPARE(q.asString("charset"), QStringLiteral("utf8mb4"));
+        db.addCompany("Acme");
+        db.addCompany("Beta");
+        q.open({"SELECT id, `company name`, COUNT(*) AS n FROM companies GROUP BY `company name` = 'x'"});
+        QCOMPARE(q.recordCount(), 1);
+    }
+
+    // Inside a transaction a lost connection fails the statement; nothing is retried and
+    // the rollback leaves nothing written. The next statement after it reconnects.
+    void insideTransactionNothingIsWritten_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::newRow("write") << "write";
+        QTest::newRow("read") << "read";
+        QTest::newRow("commit") << "commit";
+    }
+    void insideTransactionNothingIsWritten()
+    {
+        QFETCH(QString, after);
+        TestDatabase db;
+        Connection c;
+        c.open();
+        c.startTransaction();
+        RowWriter("companies").set("company name", "Acme").insert();
+        killProgramConnection(db);
+        bool failed = false;
+        try {
+            if (after == "write")
+                RowWriter("companies").set("company name", "Beta").insert();
+            else if (after == "read")
+                Query().open({"SELECT COUNT(*) AS n FROM companies"});
+            c.commit();
+        } catch (const DbError&) {
+            failed = true;
+            c.rollback();
+        }
+        QVERIFY(failed);
+        QVERIFY(!c.inTransaction());
+        QCOMPARE(companies(db), 0);
+
+        RowWriter("companies").set("company name", "Gamma").insert();
+        QCOMPARE(db.scalar("SELECT `company name` FROM companies").toString(), QStringLiteral("Gamma"));
+    }
+
+    // A statement the server refuses inside a transaction: the owner rolls back and the
+    // connection stays usable.
+    void refusedStatementRollsBack()
+    {
+        TestDatabase db;
+        Connection c;
+        c.open();
+        c.startTransaction();
+        RowWriter("companies").set("company name", "Acme").insert();
+        QVERIFY_THROWS_EXCEPTION(DbError, RowWriter("companies").set("company name", "Acme").insert());
+        c.rollback();
+        QCOMPARE(companies(db), 0);
+        c.startTransaction();
+        RowWriter("companies").set("company name", "Acme").insert();
+        c.commit();
+        QCOMPARE(companies(db), 1);
+    }
+};
+
+QTEST_MAIN(TestConnection)
+#include "tst_connection.moc"
