@@ -26,6 +26,10 @@ struct BenchOptions {
     QString database = QStringLiteral("veldra_bench");
     int runs = 7;
     int entries = BenchBooks::Entries; // tb_generate: how many entries to write
+    // tb_generate: 0 numbers each company's accounts in one run; N > 0 creates them in
+    // turns of N between the companies (ids 1-N company 1, N+1-2N company 2, ...), the
+    // way a shared database fills when companies add accounts over the years.
+    int interleave = 0;
     QString workDir = QStringLiteral(".");
 
     static BenchOptions parse(const QStringList& args)
@@ -48,6 +52,8 @@ struct BenchOptions {
                 o.runs = v.toInt();
             else if (k == QLatin1String("--entries"))
                 o.entries = v.toInt();
+            else if (k == QLatin1String("--interleave"))
+                o.interleave = v.toInt();
             else if (k == QLatin1String("--workdir"))
                 o.workDir = v;
             else {

@@ -5,9 +5,13 @@
 // same on every run (fixed seed), so figures of different runs compare.
 //
 // --entries N writes N entries instead (2 500 000 for books of about 10 M lines) over the
-// same chart, accounts and years.
+// same chart, accounts and years. --interleave N creates the companies' accounts in turns
+// of N (company 1's ids 1-N, 2N+1-3N, ...; company 2's N+1-2N, ...) instead of each
+// company's in one run; the entries are the same, on the accounts of the same cost centres
+// and objects.
 //
 // usage: tb_generate --host H --port P --user U [--password W] --database D [--entries N]
+//                    [--interleave N]
 #include "BenchOptions.h"
 
 #include <QCoreApplication>
@@ -19,7 +23,9 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <algorithm>
 #include <random>
+#include <vector>
 
 namespace {
 QTextStream out(stdout);
@@ -140,22 +146,32 @@ int main(int argc, char** argv)
     }
 
     // Cost centres and accounts: every leaf object on every cost centre of a company.
+    // idOf[c][k]: the id of company c's k-th account (by cost centre, then object).
     const int accountsPerCompany = BenchBooks::CostCentres * int(leaves.size());
+    std::vector<std::vector<int>> idOf(BenchBooks::Companies + 1, std::vector<int>(size_t(accountsPerCompany)));
     {
+        const int run = opt.interleave > 0 ? opt.interleave : accountsPerCompany;
+        int next = 0;
+        for (int from = 0; from < accountsPerCompany; from += run)
+            for (int c = 1; c <= BenchBooks::Companies; ++c)
+                for (int k = from; k < std::min(from + run, accountsPerCompany); ++k)
+                    idOf[size_t(c)][size_t(k)] = ++next;
         BulkInsert centres(db,
             QStringLiteral("INSERT INTO `cost centres` (id, `company id`, "
                            "`cost centre number`, `cost centre description`)"));
         BulkInsert accounts(db,
             QStringLiteral("INSERT INTO accounts (id, `cost centre id`, `object id`, "
                            "`account description`)"));
-        int centre = 0, account = 0;
+        int centre = 0;
         for (int c = 1; c <= BenchBooks::Companies; ++c)
             for (int n = 1; n <= BenchBooks::CostCentres; ++n) {
                 centres.add(
                     QStringLiteral("(%1, %2, %3, 'Cost centre %3')").arg(++centre).arg(c).arg(n * 10));
-                for (int leaf : leaves)
+                for (int l = 0; l < leaves.size(); ++l) {
+                    const int id = idOf[size_t(c)][size_t((n - 1) * leaves.size() + l)];
                     accounts.add(
-                        QStringLiteral("(%1, %2, %3, 'Account %1')").arg(++account).arg(centre).arg(leaf));
+                        QStringLiteral("(%1, %2, %3, 'Account %1')").arg(id).arg(centre).arg(leaves[l]));
+                }
             }
     }
 
@@ -230,7 +246,7 @@ int main(int argc, char** argv)
             }
             amounts[n - 1] = -balance;
             for (int l = 0; l < n; ++l) {
-                const int acc = (company - 1) * accountsPerCompany + 1 + account(rng);
+                const int acc = idOf[size_t(company)][size_t(account(rng))];
                 details.add(QStringLiteral("(%1, %2, %3, 'Line', %4, 'No')")
                                 .arg(t)
                                 .arg(l + 1)

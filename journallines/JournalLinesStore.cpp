@@ -18,22 +18,45 @@ QString idList(const QList<int>& ids)
     return texts.join(QLatin1Char(','));
 }
 
+// `column` (an account id) in the set: listed ids as they are; otherwise the accounts of
+// the companies whose object the terms cover, found through the chart, so the statement
+// does not grow with the accounts however their ids interleave.
+QString accountCondition(const QString& column, const TBAccountSet& set)
+{
+    if (set.terms.isEmpty())
+        return QStringLiteral("(%1 IN (%2))").arg(column, set.accountIds.isEmpty() ? QStringLiteral("NULL") : idList(set.accountIds));
+    QStringList terms;
+    for (const TBAccountTerm& t : set.terms) {
+        QString term = QStringLiteral("(so.`object number` BETWEEN %1 AND %2").arg(t.fromObject).arg(t.toObject);
+        if (t.posting == TBAccountTerm::Posting::BalanceSheet)
+            term += QStringLiteral(" AND so.`posting type` = \"Balance Sheet\"");
+        else if (t.posting == TBAccountTerm::Posting::IncomeStatement)
+            term += QStringLiteral(" AND so.`posting type` = \"Income Statement\"");
+        terms << term + QLatin1Char(')');
+    }
+    return QStringLiteral("(%1 IN (SELECT sa.id FROM `cost centres` sc\n"
+                          "JOIN accounts sa ON sa.`cost centre id` = sc.id JOIN objects so ON so.id = sa.`object id`\n"
+                          "WHERE sc.`company id` IN (%2) AND (%3)))")
+        .arg(column, idList(set.companyIds), terms.join(QStringLiteral(" OR ")));
+}
+
 // The lines of the accounts dated from `from` to `to`, joined to their entries and to the
 // further `joins`. An entry of any company counts: a line belongs to its account's company.
-QString linesOf(const QList<int>& accounts, const QDate& from, const QDate& to, const QString& joins = {})
+QString linesOf(const TBAccountSet& accounts, const QDate& from, const QDate& to, const QString& joins = {})
 {
     return QStringLiteral(
         "FROM transactions JOIN `transaction details` d ON d.`transaction id` = transactions.id\n"
-        "%1WHERE (d.`account id` IN (%2))\n"
+        "%1WHERE %2\n"
         "and (transactions.`transaction date` BETWEEN %3 AND %4)")
-        .arg(joins, idList(accounts), sqlDateLiteral(from), sqlDateLiteral(to));
+        .arg(joins, accountCondition(QStringLiteral("d.`account id`"), accounts), sqlDateLiteral(from),
+            sqlDateLiteral(to));
 }
 
 QDate monthStart(const QDate& day) { return QDate(day.year(), day.month(), 1); }
 QDate monthEnd(const QDate& day) { return monthStart(day).addMonths(1).addDays(-1); }
 
 void addCutPiece(
-    QList<JournalLinesChunk>& chunks, const QList<int>& accounts, const QDate& from, const QDate& to)
+    QList<JournalLinesChunk>& chunks, const TBAccountSet& accounts, const QDate& from, const QDate& to)
 {
     JournalLinesChunk chunk{accounts, from, to, 0, Money()};
     Connection::program().stream(
@@ -48,11 +71,11 @@ void addCutPiece(
 
 // Whole months `from`..`to` (first days; `from` invalid: every month up to `to`).
 void addWholeMonths(
-    QList<JournalLinesChunk>& chunks, const QList<int>& accounts, const QDate& from, const QDate& to)
+    QList<JournalLinesChunk>& chunks, const TBAccountSet& accounts, const QDate& from, const QDate& to)
 {
     QString sql = QStringLiteral("SELECT month, SUM(amount), SUM(`line count`) FROM `account month totals`\n"
-                                 "WHERE (`account id` IN (%1)) and (month <= %2)")
-                      .arg(idList(accounts), sqlDateLiteral(to));
+                                 "WHERE %1 and (month <= %2)")
+                      .arg(accountCondition(QStringLiteral("`account id`"), accounts), sqlDateLiteral(to));
     if (from.isValid())
         sql += QStringLiteral(" and (month >= %1)").arg(sqlDateLiteral(from));
     sql += QStringLiteral("\nGROUP BY month HAVING SUM(`line count`) > 0 ORDER BY month");
@@ -68,27 +91,27 @@ QList<JournalLinesChunk> JournalLinesStore::chunks(const QList<TBLinesRange>& ra
 {
     QList<JournalLinesChunk> chunks;
     for (const TBLinesRange& r : ranges) {
-        if (r.accountIds.isEmpty() || !r.to.isValid() || (r.from.isValid() && r.from > r.to))
+        if (r.accounts.isEmpty() || !r.to.isValid() || (r.from.isValid() && r.from > r.to))
             continue;
         // The range's whole months come from the totals; a first or last month the range
         // cuts is counted from its lines.
         const bool cutFirst = r.from.isValid() && r.from.day() != 1;
         const bool cutLast = r.to != monthEnd(r.to);
         if (cutFirst && monthStart(r.from) == monthStart(r.to)) {
-            addCutPiece(chunks, r.accountIds, r.from, r.to);
+            addCutPiece(chunks, r.accounts, r.from, r.to);
             continue;
         }
         if (cutFirst)
-            addCutPiece(chunks, r.accountIds, r.from, monthEnd(r.from));
+            addCutPiece(chunks, r.accounts, r.from, monthEnd(r.from));
         const QDate firstWhole = !r.from.isValid() ? QDate()
             : cutFirst                             ? monthEnd(r.from).addDays(1)
                                                    : r.from;
         const QDate lastWhole = cutLast ? monthStart(r.to).addMonths(-1) : monthStart(r.to);
         if (!firstWhole.isValid() || firstWhole <= lastWhole)
-            addWholeMonths(chunks, r.accountIds, firstWhole, lastWhole);
+            addWholeMonths(chunks, r.accounts, firstWhole, lastWhole);
         if (cutLast)
             addCutPiece(
-                chunks, r.accountIds, std::max(monthStart(r.to), r.from.isValid() ? r.from : QDate()), r.to);
+                chunks, r.accounts, std::max(monthStart(r.to), r.from.isValid() ? r.from : QDate()), r.to);
     }
     std::stable_sort(chunks.begin(), chunks.end(),
         [](const JournalLinesChunk& a, const JournalLinesChunk& b) { return a.from < b.from; });
@@ -99,12 +122,12 @@ QList<JournalLinesChunk> JournalLinesStore::days(const JournalLinesChunk& chunk)
 {
     QList<JournalLinesChunk> days;
     Connection::program().stream(QStringLiteral("SELECT `transaction date`, COUNT(*), SUM(d.amount)\n")
-            + linesOf(chunk.accountIds, chunk.from, chunk.to)
+            + linesOf(chunk.accounts, chunk.from, chunk.to)
             + QStringLiteral("\nGROUP BY `transaction date` ORDER BY `transaction date`"),
         [&](const char* const* f, const unsigned long* n) {
             const QDate day = RawField::date(f[0], n[0]);
             days.append(
-                {chunk.accountIds, day, day, RawField::number(f[1], n[1]), RawField::money(f[2], n[2])});
+                {chunk.accounts, day, day, RawField::number(f[1], n[1]), RawField::money(f[2], n[2])});
         });
     return days;
 }
@@ -118,7 +141,7 @@ QList<JournalLineRow> JournalLinesStore::lines(const JournalLinesChunk& chunk)
             "SELECT transactions.id, transactions.`company id`, `company name`, `transaction number`,\n"
             "`transaction date`, `transaction description`, `cost centre number`, `object number`,\n"
             "`account description`, `line description`, d.amount\n")
-            + linesOf(chunk.accountIds, chunk.from, chunk.to,
+            + linesOf(chunk.accounts, chunk.from, chunk.to,
                 QStringLiteral("JOIN companies ON companies.id = transactions.`company id`\n"
                                "JOIN accounts a ON a.id = d.`account id`\n"
                                "JOIN `cost centres` c ON c.id = a.`cost centre id`\n"

@@ -9,7 +9,7 @@
 // A piece of the lines behind a cell: the lines of some accounts in one calendar month (or
 // the part of it a range holds), with their number and sum.
 struct JournalLinesChunk {
-    QList<int> accountIds;
+    TBAccountSet accounts;
     QDate from, to;
     qint64 count = 0;
     Money sum;

@@ -3,9 +3,34 @@
 // same roll-up that made the cell. No widget and no database are involved.
 #include "trialbalance/TrialBalanceData.h"
 
+#include <limits>
+
+// Accounts of the chart whose object number lies from `fromObject` to `toObject`, and
+// whose object is of the posting type asked for (compared as the trial balance compares it).
+struct TBAccountTerm {
+    enum class Posting { Any, BalanceSheet, IncomeStatement };
+    qint64 fromObject = std::numeric_limits<qint64>::min();
+    qint64 toObject = std::numeric_limits<qint64>::max();
+    Posting posting = Posting::Any;
+    bool operator==(const TBAccountTerm&) const = default;
+};
+
+// A set of accounts said so that what selects it does not grow with the accounts: the
+// accounts of `companyIds` that one of `terms` covers. A set the chart cannot say that way
+// (a single account row, a roll-up that skips part of a run of objects) lists its
+// `accountIds` instead.
+struct TBAccountSet {
+    QList<int> companyIds; // ascending; with terms
+    QList<TBAccountTerm> terms;
+    QList<int> accountIds; // ascending; listed accounts, without terms
+    bool isEmpty() const { return terms.isEmpty() && accountIds.isEmpty(); }
+    bool covers(const TBAccount& account) const;
+    bool operator==(const TBAccountSet&) const = default;
+};
+
 // The lines of some accounts dated in a range.
 struct TBLinesRange {
-    QList<int> accountIds; // ascending
+    TBAccountSet accounts;
     QDate from; // invalid: from the books' first line
     QDate to;
 };
@@ -17,6 +42,7 @@ struct TBLinesRange {
 //   balance sheet accounts' lines before the first period, and where object 38000's row is
 //   among them, every income statement account's lines before it (the result brought
 //   forward); a descriptive column: the opening balance's lines and every period's.
-// Empty for the heading row and for books shown without periods.
+// Each range's accounts are exactly those of the rows: said by the chart where it can,
+// listed where it cannot. Empty for the heading row and for books shown without periods.
 QList<TBLinesRange> linesBehindCell(
     const TrialBalanceData& data, const TrialBalanceTable& table, int column, int row);

@@ -230,28 +230,6 @@ public:
     {
         return m_sums[size_t(slot) * size_t(m_pieces) + size_t(piece)];
     }
-    // The selected accounts' ids as a condition on `column`: runs of consecutive ids as
-    // ranges, so that the server reads each run in one pass of its key.
-    QString accountCondition(const QString& column) const
-    {
-        std::vector<int> ids(m_slotOf.keyBegin(), m_slotOf.keyEnd());
-        std::sort(ids.begin(), ids.end());
-        QStringList ranges, single;
-        for (size_t i = 0; i < ids.size();) {
-            size_t j = i;
-            while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1)
-                ++j;
-            if (j == i)
-                single << QString::number(ids[i]);
-            else
-                ranges << QStringLiteral("(%1 BETWEEN %2 AND %3)").arg(column).arg(ids[i]).arg(ids[j]);
-            i = j + 1;
-        }
-        if (!single.isEmpty())
-            ranges << QStringLiteral("(%1 IN (%2))").arg(column, single.join(QLatin1Char(',')));
-        return ranges.isEmpty() ? QStringLiteral("FALSE") : ranges.join(QStringLiteral(" OR "));
-    }
-
 private:
     int m_pieces;
     QHash<int, int> m_slotOf;
@@ -363,14 +341,15 @@ void sumMonthTotals(const TimeLine& line, PieceSums& sums, const QList<int>& com
     }
 
     // Nothing after the last bound counts, so no month after the last bound's is read. The
-    // totals are read by the selected accounts' ids alone: joined with the accounts, the
-    // server looked each account up on its own, which cost more than reading its rows.
-    Connection::program().stream(
-        QStringLiteral("SELECT `account id`, month, amount FROM `account month totals`\n"
-                       "WHERE (month <= %1) AND (%2)")
-            .arg(sqlDateLiteral(dateOf(firstDayKey(monthOf(bounds.back())))),
-                sums.accountCondition(QStringLiteral("`account id`"))),
-        [&](const char* const* f, const unsigned long* n) {
+    // totals are found through the selected companies' cost centres and accounts, so the
+    // statement and its cost are the same however the companies' account ids interleave.
+    QStringList totals{QStringLiteral("SELECT t.`account id`, t.month, t.amount\n"
+                                      "FROM `cost centres` JOIN accounts ON accounts.`cost centre id` = `cost centres`.id\n"
+                                      "JOIN `account month totals` t ON t.`account id` = accounts.id\n"
+                                      "WHERE (t.month <= %1)")
+                           .arg(sqlDateLiteral(dateOf(firstDayKey(monthOf(bounds.back())))))};
+    totals << idCondition(QStringLiteral("`cost centres`.`company id`"), companyIds);
+    Connection::program().stream(totals.join(QLatin1Char('\n')), [&](const char* const* f, const unsigned long* n) {
             if (!f[0] || !f[1] || !f[2])
                 return;
             Money* account = sums.of(int(RawField::number(f[0], n[0])));

@@ -205,6 +205,10 @@ private slots:
                             QCOMPARE(listed.count, model.lineCount());
                             QCOMPARE(listed.sum, model.total());
                         }
+                        for (const TBLinesRange& range : subject->ranges) {
+                            m_seen["accounts said by the chart"] += !range.accounts.terms.isEmpty();
+                            m_seen["accounts listed"] += !range.accounts.accountIds.isEmpty();
+                        }
                         m_seen["non-zero figures"] += !figure.isZero();
                         m_seen["opening balances"] += c == TB.OpeningBalance && !figure.isZero();
                         m_seen["all companies"] += w.cbCompany->currentText() == "All" && !figure.isZero();
@@ -220,7 +224,8 @@ private slots:
 
     void booksCoverTheCases()
     {
-        for (const char* what : {"non-zero figures", "opening balances", "all companies", "listed by date"})
+        for (const char* what : {"non-zero figures", "opening balances", "all companies", "listed by date",
+                 "accounts said by the chart", "accounts listed"})
             QVERIFY2(m_seen.value(what) > 0, what);
     }
 

@@ -281,6 +281,81 @@ private slots:
         QCOMPARE(bankAmounts(cutYear, TBSource::MonthTotals), (QStringList{"1010", "4", "1006", "0"}));
         QCOMPARE(bankAmounts(cutYear, TBSource::Lines), (QStringList{"10", "4", "6", "0"}));
     }
+
+    // Two companies whose accounts were created in turns of five: what the trial balance
+    // sends the server is the same text, however many accounts interleave, and its figures
+    // are right. The year is cut mid-month, so the cut days' lines are read too.
+    void statementsDoNotGrowWithInterleavedAccounts()
+    {
+        struct Read {
+            QStringList statements;
+            QString bankRow;
+        };
+        const auto readWith = [](int perCompany) {
+            TestDatabase db;
+            const int first = db.addCompany("First"), second = db.addCompany("Second");
+            const int objects = 10, centres = perCompany / objects;
+            db.exec(QString("INSERT INTO objects (`object number`, `object description`, `posting type`, level, "
+                            "`use for account`) SELECT 11000 + seq, 'Object', 'Balance Sheet', 1, 'Yes' "
+                            "FROM seq_1_to_%1")
+                        .arg(objects));
+            for (int company : {first, second})
+                db.exec(QString("INSERT INTO `cost centres` (`company id`, `cost centre number`, "
+                                "`cost centre description`) SELECT %1, seq, CONCAT('Centre ', seq) FROM seq_1_to_%2")
+                            .arg(company)
+                            .arg(centres));
+            db.exec("INSERT INTO accounts (`cost centre id`, `object id`, `account description`) "
+                    "SELECT centre, object, 'Account' FROM (SELECT c.id AS centre, o.id AS object, c.`company id` AS company, "
+                    "ROW_NUMBER() OVER (PARTITION BY c.`company id` ORDER BY c.`cost centre number`, o.`object number`) - 1 AS k "
+                    "FROM `cost centres` c, objects o) t ORDER BY k DIV 5, company, k");
+            const int year = db.addYear(first, "2024", QDate(2024, 1, 15), 3);
+            const auto account = [&](int company, int centre, int object) {
+                return db.scalar(QString("SELECT a.id FROM accounts a JOIN `cost centres` c ON c.id = a.`cost centre id` "
+                                         "JOIN objects o ON o.id = a.`object id` WHERE c.`company id` = %1 AND "
+                                         "c.`cost centre number` = %2 AND o.`object number` = %3")
+                                     .arg(company)
+                                     .arg(centre)
+                                     .arg(11000 + object))
+                    .toInt();
+            };
+            const int bank = account(first, centres, objects), other = account(first, 1, 1);
+            const int theirs = account(second, centres, objects);
+            db.addEntry(first, 1, QDate(2024, 1, 20), {{bank, "7"}, {other, "-7"}});
+            db.addEntry(first, 2, QDate(2024, 2, 3), {{bank, "5"}, {other, "-5"}});
+            db.addEntry(second, 1, QDate(2024, 2, 3), {{theirs, "100"}, {account(second, 1, 1), "-100"}});
+
+            Connection c;
+            c.open();
+            QSqlQuery id = c.execute("SELECT CONNECTION_ID()");
+            id.next();
+            db.exec("SET GLOBAL log_output = 'TABLE'");
+            db.exec("SET GLOBAL general_log = 1");
+            const TrialBalanceData data = readTrialBalance({{first}, year, true});
+            db.exec("SET GLOBAL general_log = 0");
+            Read read;
+            read.statements = db.texts(QString("SELECT CONVERT(argument USING utf8mb4) FROM mysql.general_log "
+                                               "WHERE thread_id = %1 AND command_type = 'Query' "
+                                               "AND argument LIKE 'SELECT%' ORDER BY event_time")
+                                           .arg(id.value(0).toLongLong()));
+            for (const TBAccount& a : data.accounts)
+                if (a.accountIds == QList<int>{bank}) {
+                    QStringList amounts;
+                    for (const Money& m : a.amounts)
+                        amounts << m.toString();
+                    read.bankRow = amounts.join(' ');
+                }
+            return read;
+        };
+        const Read few = readWith(10), many = readWith(10000);
+        QVERIFY(!few.statements.isEmpty());
+        QCOMPARE(few.statements.size(), many.statements.size());
+        for (int i = 0; i < few.statements.size(); ++i)
+            QVERIFY2(few.statements[i].size() == many.statements[i].size(),
+                qPrintable(few.statements[i] + "\n--- against ---\n" + many.statements[i].left(2000)));
+        // Opening 0; 15 Jan to 14 Feb: 7 + 5; the rest nothing.
+        QCOMPARE(few.bankRow, QString("0 12 0 0"));
+        QCOMPARE(many.bankRow, few.bankRow);
+    }
 };
 
 QTEST_MAIN(TestMonthTotals)
