@@ -18,13 +18,11 @@ QString idList(const QList<int>& ids)
     return texts.join(QLatin1Char(','));
 }
 
-// `column` (an account id) in the set: listed ids as they are; otherwise the accounts of
-// the companies whose object the terms cover, found through the chart, so the statement
-// does not grow with the accounts however their ids interleave.
-QString accountCondition(const QString& column, const TBAccountSet& set)
+// The accounts of a set said by the chart: those of its companies whose object the terms
+// cover, found through the chart, so the statement does not grow with the accounts however
+// their ids interleave.
+QString accountsOfTerms(const TBAccountSet& set)
 {
-    if (set.terms.isEmpty())
-        return QStringLiteral("(%1 IN (%2))").arg(column, set.accountIds.isEmpty() ? QStringLiteral("NULL") : idList(set.accountIds));
     QStringList terms;
     for (const TBAccountTerm& t : set.terms) {
         QString term = QStringLiteral("(so.`object number` BETWEEN %1 AND %2").arg(t.fromObject).arg(t.toObject);
@@ -34,22 +32,64 @@ QString accountCondition(const QString& column, const TBAccountSet& set)
             term += QStringLiteral(" AND so.`posting type` = \"Income Statement\"");
         terms << term + QLatin1Char(')');
     }
-    return QStringLiteral("(%1 IN (SELECT sa.id FROM `cost centres` sc\n"
+    return QStringLiteral("SELECT sa.id FROM `cost centres` sc\n"
                           "JOIN accounts sa ON sa.`cost centre id` = sc.id JOIN objects so ON so.id = sa.`object id`\n"
-                          "WHERE sc.`company id` IN (%2) AND (%3)))")
-        .arg(column, idList(set.companyIds), terms.join(QStringLiteral(" OR ")));
+                          "WHERE sc.`company id` IN (%1) AND (%2)")
+        .arg(idList(set.companyIds), terms.join(QStringLiteral(" OR ")));
+}
+
+// `column` (an account id) in the set: listed ids as they are, otherwise through the chart.
+QString accountCondition(const QString& column, const TBAccountSet& set)
+{
+    if (set.terms.isEmpty())
+        return QStringLiteral("(%1 IN (%2))").arg(column, set.accountIds.isEmpty() ? QStringLiteral("NULL") : idList(set.accountIds));
+    return QStringLiteral("(%1 IN (%2))").arg(column, accountsOfTerms(set));
+}
+
+// Whether the lines are best found through the entries' dates rather than through their
+// accounts' index. Through the accounts the server reads every line the accounts ever had,
+// through the dates every line of the range: so by date when the set holds a larger share of
+// the accounts than the range holds of the books' days. The server guesses this badly for a
+// chart's thousands of accounts (seconds instead of tenths for a level-1 object's month).
+bool readByDate(const TBAccountSet& set, const QDate& from, const QDate& to)
+{
+    if (set.terms.isEmpty())
+        return false; // a row's own accounts: a handful
+    qint64 inSet = 0, all = 0;
+    QDate first, last;
+    Connection::program().stream(QStringLiteral("SELECT (SELECT COUNT(*) FROM (%1) s), (SELECT COUNT(*) FROM accounts),\n"
+                                                "(SELECT MIN(`transaction date`) FROM transactions),\n"
+                                                "(SELECT MAX(`transaction date`) FROM transactions)")
+                                     .arg(accountsOfTerms(set)),
+        [&](const char* const* f, const unsigned long* n) {
+            inSet = RawField::number(f[0], n[0]);
+            all = RawField::number(f[1], n[1]);
+            first = RawField::date(f[2], n[2]);
+            last = RawField::date(f[3], n[3]);
+        });
+    if (all == 0 || !first.isValid() || !last.isValid())
+        return false;
+    const qint64 bookDays = first.daysTo(last) + 1;
+    const qint64 rangeDays = std::max(from, first).daysTo(std::min(to, last)) + 1;
+    return rangeDays > 0 && inSet * bookDays > rangeDays * all;
 }
 
 // The lines of the accounts dated from `from` to `to`, joined to their entries and to the
 // further `joins`. An entry of any company counts: a line belongs to its account's company.
-QString linesOf(const TBAccountSet& accounts, const QDate& from, const QDate& to, const QString& joins = {})
+// `select` ("SELECT ...") is kept in the join order the store chose.
+QString linesOf(const QString& select, const TBAccountSet& accounts, const QDate& from, const QDate& to,
+    const QString& joins = {})
 {
-    return QStringLiteral(
-        "FROM transactions JOIN `transaction details` d ON d.`transaction id` = transactions.id\n"
-        "%1WHERE %2\n"
-        "and (transactions.`transaction date` BETWEEN %3 AND %4)")
-        .arg(joins, accountCondition(QStringLiteral("d.`account id`"), accounts), sqlDateLiteral(from),
-            sqlDateLiteral(to));
+    QString head = select;
+    if (readByDate(accounts, from, to))
+        head.replace(0, 6, QStringLiteral("SELECT STRAIGHT_JOIN"));
+    return head
+        + QStringLiteral(
+            "FROM transactions JOIN `transaction details` d ON d.`transaction id` = transactions.id\n"
+            "%1WHERE %2\n"
+            "and (transactions.`transaction date` BETWEEN %3 AND %4)")
+              .arg(joins, accountCondition(QStringLiteral("d.`account id`"), accounts), sqlDateLiteral(from),
+                  sqlDateLiteral(to));
 }
 
 QDate monthStart(const QDate& day) { return QDate(day.year(), day.month(), 1); }
@@ -60,7 +100,7 @@ void addCutPiece(
 {
     JournalLinesChunk chunk{accounts, from, to, 0, Money()};
     Connection::program().stream(
-        QStringLiteral("SELECT COUNT(*), SUM(d.amount)\n") + linesOf(accounts, from, to),
+        linesOf(QStringLiteral("SELECT COUNT(*), SUM(d.amount)\n"), accounts, from, to),
         [&](const char* const* f, const unsigned long* n) {
             chunk.count = RawField::number(f[0], n[0]);
             chunk.sum = RawField::money(f[1], n[1]);
@@ -121,8 +161,8 @@ QList<JournalLinesChunk> JournalLinesStore::chunks(const QList<TBLinesRange>& ra
 QList<JournalLinesChunk> JournalLinesStore::days(const JournalLinesChunk& chunk)
 {
     QList<JournalLinesChunk> days;
-    Connection::program().stream(QStringLiteral("SELECT `transaction date`, COUNT(*), SUM(d.amount)\n")
-            + linesOf(chunk.accounts, chunk.from, chunk.to)
+    Connection::program().stream(linesOf(QStringLiteral("SELECT `transaction date`, COUNT(*), SUM(d.amount)\n"),
+                                     chunk.accounts, chunk.from, chunk.to)
             + QStringLiteral("\nGROUP BY `transaction date` ORDER BY `transaction date`"),
         [&](const char* const* f, const unsigned long* n) {
             const QDate day = RawField::date(f[0], n[0]);
@@ -137,11 +177,11 @@ QList<JournalLineRow> JournalLinesStore::lines(const JournalLinesChunk& chunk)
     QList<JournalLineRow> rows;
     rows.reserve(qsizetype(chunk.count));
     Connection::program().stream(
-        QStringLiteral(
-            "SELECT transactions.id, transactions.`company id`, `company name`, `transaction number`,\n"
-            "`transaction date`, `transaction description`, `cost centre number`, `object number`,\n"
-            "`account description`, `line description`, d.amount\n")
-            + linesOf(chunk.accounts, chunk.from, chunk.to,
+        linesOf(QStringLiteral(
+                    "SELECT transactions.id, transactions.`company id`, `company name`, `transaction number`,\n"
+                    "`transaction date`, `transaction description`, `cost centre number`, `object number`,\n"
+                    "`account description`, `line description`, d.amount\n"),
+            chunk.accounts, chunk.from, chunk.to,
                 QStringLiteral("JOIN companies ON companies.id = transactions.`company id`\n"
                                "JOIN accounts a ON a.id = d.`account id`\n"
                                "JOIN `cost centres` c ON c.id = a.`cost centre id`\n"

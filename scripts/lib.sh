@@ -56,7 +56,7 @@ start_server() {
   local user_opt=()
   [ "$(id -u)" = 0 ] && user_opt=(--user=root)
   mariadbd --no-defaults "${user_opt[@]}" --datadir="$data/db" --port="$port" --bind-address=127.0.0.1 \
-    --socket="$data/mysqld.sock" --pid-file="$data/mysqld.pid" --skip-log-bin \
+    --socket="$data/mysqld.sock" --pid-file="$data/mysqld.pid" --tmpdir="$data" --skip-log-bin \
     --innodb-buffer-pool-size=512M --innodb-flush-log-at-trx-commit=2 \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_520_ci \
     >"$data/server.log" 2>&1 &
