@@ -1,10 +1,14 @@
 #include "db/Query.h"
 
 #include "db/DbError.h"
+#include "standard/NaturalOrder.h"
 
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 // The driver hands columns with a binary collation (the "Yes"/"No" flags, compared
@@ -12,6 +16,32 @@ namespace {
 QVariant textual(const QVariant& v)
 {
     return v.typeId() == QMetaType::QByteArray ? QVariant(QString::fromUtf8(v.toByteArray())) : v;
+}
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+// Two values of one column in the order a reader expects: empty ones first, amounts and
+// other numbers and dates by value, texts with their numbers by value.
+int compareValues(const QVariant& a, const QVariant& b, bool amount)
+{
+    const bool emptyA = a.isNull() || a.toString().isEmpty(), emptyB = b.isNull() || b.toString().isEmpty();
+    if (emptyA || emptyB)
+        return emptyA == emptyB ? 0 : (emptyA ? -1 : 1);
+    if (amount) {
+        const std::optional<Money> ma = Money::parseDb(a.toString()), mb = Money::parseDb(b.toString());
+        if (ma && mb)
+            return *ma < *mb ? -1 : (*mb < *ma ? 1 : 0);
+    }
+    if (a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString) {
+        const QPartialOrdering o = QVariant::compare(a, b);
+        if (o == QPartialOrdering::Less)
+            return -1;
+        if (o == QPartialOrdering::Greater)
+            return 1;
+        if (o == QPartialOrdering::Equivalent)
+            return 0;
+    }
+    return sign(naturalCompare(a.toString(), b.toString()));
 }
 }
 
@@ -77,10 +107,61 @@ void Query::open()
             m_values.append(textual(q.value(i)));
         ++m_rowCount;
     }
+    // The order the user chose for the list stays when it is read again.
+    if (const int sortColumn = m_sortField.isEmpty() ? -1 : fieldIndex(m_sortField); sortColumn >= 0)
+        rearrange(orderedRows(sortColumn, m_sortOrder));
     m_current = 0;
     m_open = true;
     endResetModel();
     emit currentRowChanged(m_current);
+}
+
+QVector<int> Query::orderedRows(int column, Qt::SortOrder order) const
+{
+    QVector<int> rows(m_rowCount);
+    std::iota(rows.begin(), rows.end(), 0);
+    const bool amount = m_isAmount.value(column);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const int c = compareValues(value(a, column), value(b, column), amount);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    return rows;
+}
+
+void Query::rearrange(const QVector<int>& rows)
+{
+    const qsizetype cols = m_fields.size();
+    QVector<QVariant> values;
+    values.reserve(m_values.size());
+    for (int r : rows)
+        for (qsizetype c = 0; c < cols; ++c)
+            values.append(std::move(m_values[r * cols + c]));
+    m_values = std::move(values);
+}
+
+void Query::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_fields.size()) {
+        m_sortField.clear();
+        return;
+    }
+    m_sortField = m_fields[column];
+    m_sortOrder = order;
+    const QVector<int> rows = orderedRows(column, order);
+    QVector<int> newRowOf(m_rowCount);
+    for (int n = 0; n < rows.size(); ++n)
+        newRowOf[rows[n]] = n;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    rearrange(rows);
+    // The grid's selection and current cell move with their records.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex& i : before)
+        after << index(newRowOf.value(i.row(), i.row()), i.column());
+    changePersistentIndexList(before, after);
+    if (m_current >= 0 && m_current < m_rowCount)
+        m_current = newRowOf[m_current];
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 bool rowExists(const QString& table, const Bindings& equalTo, std::optional<int> exceptId)

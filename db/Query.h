@@ -93,11 +93,24 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     void setDisplayLabel(const QString& field, const QString& title);
 
+    // Ordering ------------------------------------------------------------------
+    // Orders the rows by a column: numbers, dates and amounts by value, texts as a reader
+    // does ("JE 9" before "JE 10"), empty values first; rows that tie keep their order.
+    // The current row stays on its record. The order holds for the next open() while the
+    // result has that field; a column of -1 leaves the statement's own order from then on.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The field the rows are ordered by; empty for the statement's own order.
+    QString sortField() const { return m_sortField; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
 signals:
     void currentRowChanged(int row);
 
 private:
     int requireField(const QString& field) const;
+    // The rows in the chosen order: element n is the row that comes n-th.
+    QVector<int> orderedRows(int column, Qt::SortOrder order) const;
+    void rearrange(const QVector<int>& rows);
 
     QStringList m_lines;
     Bindings m_bindings;
@@ -109,6 +122,8 @@ private:
     int m_rowCount = 0;
     int m_current = 0;
     bool m_open = false;
+    QString m_sortField;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 // Writes one row: exactly one INSERT of the columns set, or one UPDATE of them for an

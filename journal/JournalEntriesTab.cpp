@@ -70,8 +70,12 @@ JournalEntriesTab::JournalEntriesTab(const BookContext& books, QWidget* parent)
         [this, splitKey] { QSettings().setValue(splitKey, m_split->saveState()); });
     dbgJournalEntries->setQuery(qrTransactions);
     dbgJournalEntries->setColumns(journalEntriesColumns());
-    // The entry's company, number, date and description stay in sight beside its sums.
-    new FrozenColumns(dbgJournalEntries, 4);
+    // The entry's company, number, date and description stay in sight beside its sums, as
+    // far as they leave room for them.
+    new FrozenColumns(dbgJournalEntries,
+        {QStringLiteral("Company Name"), QStringLiteral("Journal Entry Number"),
+            QStringLiteral("Journal Entry Date"), QStringLiteral("Journal Entry Description")});
+    dbgJournalEntries->setSortable(true);
     new AnchorAll(m_split, 8, 8);
 
     m_lines->setHorizontalHeaderLabels({QStringLiteral("Line nr"), QStringLiteral("Account number"),

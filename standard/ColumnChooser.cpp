@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "standard/DataGrid.h"
+#include "standard/FrozenColumns.h"
 #include "standard/Standard.h"
 
 #include <QHeaderView>
@@ -9,15 +10,13 @@
 #include <QSettings>
 #include <QTableView>
 
-namespace {
-// The columns a user may choose among: logical index and title.
-QList<QPair<int, QString>> choosable(QTableView* grid)
+QList<QPair<int, QString>> gridColumnTitles(const QTableView* grid)
 {
     QList<QPair<int, QString>> columns;
     QAbstractItemModel* model = grid->model();
     if (!model)
         return columns;
-    if (auto* dg = qobject_cast<DataGrid*>(grid)) {
+    if (const auto* dg = qobject_cast<const DataGrid*>(grid)) {
         // A data grid shows only its own columns of the query.
         if (const Query* query = dg->query())
             for (const GridColumn& c : dg->columns())
@@ -30,6 +29,7 @@ QList<QPair<int, QString>> choosable(QTableView* grid)
     return columns;
 }
 
+namespace {
 QString settingsKey(const QTableView* grid)
 {
     return QStringLiteral("layout/%1/hidden").arg(grid->objectName());
@@ -38,7 +38,7 @@ QString settingsKey(const QTableView* grid)
 void applyHidden(QTableView* grid)
 {
     const QStringList hidden = QSettings().value(settingsKey(grid)).toStringList();
-    const auto columns = choosable(grid);
+    const auto columns = gridColumnTitles(grid);
     int shown = 0;
     for (const auto& [index, title] : columns) {
         const bool hide = hidden.contains(title) && shown + 1 < columns.size();
@@ -47,35 +47,60 @@ void applyHidden(QTableView* grid)
         shown += hide ? 0 : 1;
     }
 }
+
+// The heading menu for the column `column` (-1 for none), shown at `at` on the screen.
+void showColumnMenu(QTableView* grid, int column, const QPoint& at)
+{
+    QMenu menu(grid);
+    const auto columns = gridColumnTitles(grid);
+    int visible = 0;
+    for (const auto& c : columns)
+        visible += grid->isColumnHidden(c.first) ? 0 : 1;
+    bool listed = false;
+    for (const auto& [index, title] : columns) {
+        listed = listed || index == column;
+        QAction* a = menu.addAction(title);
+        a->setCheckable(true);
+        a->setChecked(!grid->isColumnHidden(index));
+        a->setEnabled(!(visible == 1 && a->isChecked()));
+        QObject::connect(a, &QAction::toggled, grid, [grid, index, title](bool show) {
+            grid->setColumnHidden(index, !show);
+            QSettings settings;
+            QStringList hidden = settings.value(settingsKey(grid)).toStringList();
+            hidden.removeAll(title);
+            if (!show)
+                hidden << title;
+            settings.setValue(settingsKey(grid), hidden);
+        });
+    }
+    if (FrozenColumns* fixed = FrozenColumns::of(grid); fixed && listed) {
+        menu.addSeparator();
+        QAction* keep = menu.addAction(QStringLiteral("Keep in sight"));
+        keep->setObjectName(QStringLiteral("acKeepInSight"));
+        keep->setCheckable(true);
+        keep->setChecked(fixed->isKept(column));
+        QObject::connect(
+            keep, &QAction::toggled, grid, [fixed, column](bool kept) { fixed->setKept(column, kept); });
+    }
+    menu.exec(at);
+}
+
+// The menu on a row of headings: the grid's own or its fixed part's.
+void offerMenu(QTableView* grid, QHeaderView* header)
+{
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        header, &QHeaderView::customContextMenuRequested, grid, [grid, header](const QPoint& at) {
+            showColumnMenu(grid, header->logicalIndexAt(at), header->mapToGlobal(at));
+        });
+}
 }
 
 void enableColumnChooser(QTableView* grid)
 {
-    QHeaderView* header = grid->horizontalHeader();
-    header->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(header, &QHeaderView::customContextMenuRequested, grid, [grid](const QPoint& at) {
-        QMenu menu(grid);
-        const auto columns = choosable(grid);
-        int visible = 0;
-        for (const auto& column : columns)
-            visible += grid->isColumnHidden(column.first) ? 0 : 1;
-        for (const auto& [index, title] : columns) {
-            QAction* a = menu.addAction(title);
-            a->setCheckable(true);
-            a->setChecked(!grid->isColumnHidden(index));
-            a->setEnabled(!(visible == 1 && a->isChecked()));
-            QObject::connect(a, &QAction::toggled, grid, [grid, index, title](bool show) {
-                grid->setColumnHidden(index, !show);
-                QSettings settings;
-                QStringList hidden = settings.value(settingsKey(grid)).toStringList();
-                hidden.removeAll(title);
-                if (!show)
-                    hidden << title;
-                settings.setValue(settingsKey(grid), hidden);
-            });
-        }
-        menu.exec(grid->horizontalHeader()->mapToGlobal(at));
-    });
+    offerMenu(grid, grid->horizontalHeader());
+    if (const FrozenColumns* fixed = FrozenColumns::of(grid))
+        offerMenu(grid, fixed->view()->horizontalHeader());
     if (QAbstractItemModel* model = grid->model()) {
         QObject::connect(model, &QAbstractItemModel::modelReset, grid, [grid] { applyHidden(grid); });
         QObject::connect(model, &QAbstractItemModel::headerDataChanged, grid, [grid] { applyHidden(grid); });

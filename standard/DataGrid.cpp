@@ -1,6 +1,7 @@
 #include "standard/DataGrid.h"
 
 #include "db/Query.h"
+#include "standard/FrozenColumns.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -43,7 +44,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(false);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (m_syncing || !m_query)
+        // A hidden column (size 0) keeps the width it comes back with.
+        if (m_syncing || !m_query || size == 0)
             return;
         const QString field = m_query->fieldNames().value(logical).toLower();
         for (auto& c : m_columns)
@@ -95,7 +97,55 @@ void DataGrid::setGridColumnWidth(int n, int width)
     if (n < 0 || n >= m_columns.size())
         return;
     m_columns[n].width = width;
-    applyColumns();
+    if (!m_query)
+        return;
+    // Hidden or not: a hidden column shows again at this width.
+    if (const int logical = m_query->fieldIndex(m_columns[n].field); logical >= 0) {
+        m_syncing = true;
+        setColumnWidth(logical, width);
+        m_syncing = false;
+    }
+}
+
+void DataGrid::setSortable(bool sortable)
+{
+    if (sortable == m_sortable)
+        return;
+    m_sortable = sortable;
+    if (sortable)
+        connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headingClicked);
+    else
+        disconnect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headingClicked);
+}
+
+void DataGrid::headingClicked(int column)
+{
+    if (!m_query || column < 0 || column >= m_query->fieldNames().size())
+        return;
+    const bool again = m_query->sortField().compare(m_query->fieldNames()[column], Qt::CaseInsensitive) == 0;
+    const Qt::SortOrder order
+        = again && m_query->sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_query->sort(column, order);
+    showSortIndicator();
+    // The selected row stays selected where the order took it.
+    scrollTo(currentIndex());
+}
+
+void DataGrid::showSortIndicator()
+{
+    const int column
+        = m_query && !m_query->sortField().isEmpty() ? m_query->fieldIndex(m_query->sortField()) : -1;
+    horizontalHeader()->setSortIndicatorShown(column >= 0);
+    if (column >= 0)
+        horizontalHeader()->setSortIndicator(column, m_query->sortOrder());
+}
+
+void DataGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (FrozenColumns* fixed = FrozenColumns::of(this))
+        fixed->scrollTo(index, hint);
+    else
+        QTableView::scrollTo(index, hint);
 }
 
 void DataGrid::applyColumns()
@@ -117,6 +167,8 @@ void DataGrid::applyColumns()
         setColumnWidth(logical, c.width);
     }
     m_syncing = false;
+    if (m_sortable)
+        showSortIndicator();
     followQuery(m_query->currentRow());
 }
 

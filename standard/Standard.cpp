@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "standard/DataGrid.h"
+#include "standard/FrozenColumns.h"
 #include "standard/LabeledEdit.h"
 #include "standard/StringGrid.h"
 
@@ -87,6 +88,10 @@ bool isFormGrid(const QTableView* view)
 {
     if (qobject_cast<const StringGrid*>(view) || qobject_cast<const DataGrid*>(view))
         return true;
+    // A grid's fixed part shows the grid's own columns at the grid's widths.
+    if (const FrozenColumns* fixed = FrozenColumns::of(qobject_cast<const QTableView*>(view->parent()));
+        fixed && fixed->view() == view)
+        return false;
     const QString name = view->objectName();
     return !name.isEmpty() && !name.startsWith(QLatin1String("qt_"));
 }
@@ -341,14 +346,18 @@ void LoadForm(QWidget* form)
 // Grids ---------------------------------------------------------------------------
 
 namespace {
-// The columns a layout file describes: a DataGrid's defined columns, a plain view's
-// shown columns, a string grid's current columns.
+// The columns a layout file describes: a DataGrid's defined columns, a string grid's
+// current columns (hidden ones included), a plain view's shown columns.
 QList<int> gridWidths(QTableView* grid)
 {
     QList<int> widths;
     if (auto* dg = qobject_cast<DataGrid*>(grid)) {
         for (int i = 0; i < dg->columns().size(); ++i)
             widths << dg->gridColumnWidth(i);
+    } else if (auto* sg = qobject_cast<StringGrid*>(grid)) {
+        // Every column, hidden ones too: a line stays with its column whatever is hidden.
+        for (int c = 0; c < sg->columnCount(); ++c)
+            widths << sg->keptColumnWidth(c);
     } else if (grid->model()) {
         for (int c = 0; c < grid->model()->columnCount(); ++c)
             if (!grid->isColumnHidden(c))
@@ -365,6 +374,15 @@ void setGridWidths(QTableView* grid, const QList<std::optional<int>>& lines)
             if (i < lines.size() && lines[i])
                 w = *lines[i];
             dg->setGridColumnWidth(i, clampWidth(w));
+        }
+        return;
+    }
+    if (auto* sg = qobject_cast<StringGrid*>(grid)) {
+        for (int c = 0; c < sg->columnCount(); ++c) {
+            const bool given = c < lines.size() && lines[c];
+            const int w = given ? *lines[c] : sg->keptColumnWidth(c);
+            if (given || clampWidth(w) != w)
+                sg->setKeptColumnWidth(c, clampWidth(w));
         }
         return;
     }

@@ -1,5 +1,7 @@
 #include "standard/StringGrid.h"
 
+#include "standard/FrozenColumns.h"
+
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -161,9 +163,16 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_model(new String
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
     connect(m_model, &StringGridModel::edited, this, &StringGrid::cellEdited);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col) {
-        // Only a width set from outside the grid (a drag, a saved layout) is a choice.
-        if (m_settingWidths > 0 || m_model->updating > 0)
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int before, int size) {
+        // Hiding a column sizes it 0: it keeps its width for when it is shown again.
+        if (size == 0 || col >= m_model->cols())
+            return;
+        if (m_widths.size() <= col)
+            m_widths.resize(col + 1, defaultColumnWidth());
+        m_widths[col] = size;
+        // Only a width set from outside the grid (a drag, a saved layout) is a choice;
+        // showing a hidden column again is none.
+        if (m_settingWidths > 0 || m_model->updating > 0 || before == 0)
             return;
         if (m_chosenWidth.size() <= col)
             m_chosenWidth.resize(col + 1);
@@ -178,8 +187,39 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_model(new String
 void StringGrid::setGivenWidth(int col, int width)
 {
     ++m_settingWidths;
+    if (col >= 0 && col < m_model->cols()) {
+        // A hidden column's width is stored without a signal.
+        if (m_widths.size() <= col)
+            m_widths.resize(col + 1, defaultColumnWidth());
+        m_widths[col] = width;
+    }
     setColumnWidth(col, width);
     --m_settingWidths;
+}
+
+int StringGrid::keptColumnWidth(int col) const
+{
+    if (!isColumnHidden(col))
+        return columnWidth(col);
+    return col >= 0 && col < m_widths.size() ? m_widths[col] : defaultColumnWidth();
+}
+
+void StringGrid::setKeptColumnWidth(int col, int width)
+{
+    if (col < 0 || col >= m_model->cols())
+        return;
+    setGivenWidth(col, width);
+    if (m_chosenWidth.size() <= col)
+        m_chosenWidth.resize(col + 1);
+    m_chosenWidth[col] = true;
+}
+
+void StringGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (FrozenColumns* fixed = FrozenColumns::of(this))
+        fixed->scrollTo(index, hint);
+    else
+        QTableView::scrollTo(index, hint);
 }
 
 void StringGrid::fitHeadings()
@@ -209,6 +249,8 @@ void StringGrid::setColumnCount(int count)
         setGivenWidth(c, defaultColumnWidth());
     if (m_chosenWidth.size() > columnCount())
         m_chosenWidth.resize(columnCount());
+    if (m_widths.size() > columnCount())
+        m_widths.resize(columnCount());
     for (int c = before; c < m_chosenWidth.size(); ++c)
         m_chosenWidth[c] = false;
     if (m_model->updating == 0)
@@ -273,12 +315,7 @@ void StringGrid::setDefaultColumnWidth(int width) { horizontalHeader()->setDefau
 
 void StringGrid::beginUpdate()
 {
-    if (m_model->updating == 0) {
-        // A reset forgets the header's widths: keep the user's across it.
-        m_savedWidths.clear();
-        for (int c = 0; c < m_model->cols(); ++c)
-            m_savedWidths << columnWidth(c);
-    }
+    // A reset forgets the header's widths: m_widths keeps them across it.
     m_model->beginBulk();
 }
 
@@ -289,7 +326,7 @@ void StringGrid::endUpdate()
     --m_settingWidths;
     if (m_model->updating == 0) {
         for (int c = 0; c < m_model->cols(); ++c)
-            setGivenWidth(c, c < m_savedWidths.size() ? m_savedWidths[c] : defaultColumnWidth());
+            setGivenWidth(c, c < m_widths.size() ? m_widths[c] : defaultColumnWidth());
         fitHeadings();
     }
 }

@@ -30,6 +30,11 @@ public:
     int fixedCols() const;
     int defaultColumnWidth() const;
     void setDefaultColumnWidth(int width);
+    // A column's width when shown: a hidden column keeps the width it comes back with.
+    int keptColumnWidth(int col) const;
+    // Gives a column a width of the user's (a saved layout's), hidden or not.
+    void setKeptColumnWidth(int col, int width);
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     // Mass changes: the view is told once, at endUpdate, instead of per cell.
     void beginUpdate();
@@ -50,7 +55,8 @@ private:
     void fitHeadings();
     void setGivenWidth(int col, int width);
     StringGridModel* m_model;
-    QVector<int> m_savedWidths;
+    // Each column's width when shown, hidden columns' included, kept across rebuilds.
+    QVector<int> m_widths;
     QVector<bool> m_chosenWidth;
     int m_settingWidths = 0;
 };

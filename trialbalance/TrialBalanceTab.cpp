@@ -120,18 +120,25 @@ TrialBalanceTab::TrialBalanceTab(const BookContext& books, QWidget* parent)
     sgTBTotals->setFocusPolicy(Qt::NoFocus);
     sgTBTotals->setSelectionMode(QAbstractItemView::NoSelection);
     sgTBTotals->setItemDelegate(new TBDrawCellDelegate(sgTBTotals, TBDrawCellDelegate::MarkNonZero));
-    // The descriptive columns the user keeps visible stay in sight beside the amounts, in
-    // the grid and in its total row.
-    new FrozenColumns(sgTB, TB.OpeningBalance);
-    new FrozenColumns(sgTBTotals, TB.OpeningBalance);
+    // What names a row stays in sight beside the amounts, in the grid and in its total row
+    // (unless the user keeps other columns in sight).
+    auto* fixed = new FrozenColumns(sgTB,
+        {QStringLiteral("Object Number"), QStringLiteral("Object Description"),
+            QStringLiteral("Account Description")});
+    new FrozenColumns(sgTBTotals, fixed);
     connect(
         sgTB->horizontalHeader(), &QHeaderView::sectionResized, sgTBTotals, [this](int col, int, int width) {
-            sgTBTotals->setColumnHidden(col, sgTB->isColumnHidden(col));
-            if (!sgTB->isColumnHidden(col))
+            // A column being hidden is sized 0 before it counts as hidden.
+            const bool hidden = width == 0 || sgTB->isColumnHidden(col);
+            sgTBTotals->setColumnHidden(col, hidden);
+            if (!hidden)
                 sgTBTotals->setColumnWidth(col, width);
         });
     connect(sgTB->horizontalScrollBar(), &QScrollBar::valueChanged, sgTBTotals->horizontalScrollBar(),
         &QScrollBar::setValue);
+    connect(sgTBTotals->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+        [this] { sgTBTotals->horizontalScrollBar()->setValue(sgTB->horizontalScrollBar()->value()); });
+    sgTB->viewport()->installEventFilter(this);
     btnExportTrialBalance->setGeometry(8, 39, 154, 25);
     btnExportTrialBalance->setIconSize(QSize(22, 21));
     btnExportTrialBalance->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -161,6 +168,9 @@ TrialBalanceTab::TrialBalanceTab(const BookContext& books, QWidget* parent)
 
 bool TrialBalanceTab::eventFilter(QObject* watched, QEvent* event)
 {
+    // The grid's cells grow narrower when its scroll bar shows: the totals' with them.
+    if (watched == sgTB->viewport() && event->type() == QEvent::Resize)
+        placeTotals();
     if (watched == sgTB && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -191,8 +201,17 @@ void openExportedWorkbook(const QString& path)
 void TrialBalanceTab::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeTotals();
+}
+
+void TrialBalanceTab::placeTotals()
+{
+    // Under the grid, its cells exactly as wide as the grid's (not under its scroll bar):
+    // scrolled to the same place, every total stands under its column to the pixel.
     const QRect grid = sgTB->geometry();
-    sgTBTotals->setGeometry(grid.x(), grid.bottom() + 1, grid.width(), TotalsHeight);
+    sgTBTotals->setGeometry(
+        grid.x(), grid.bottom() + 1, sgTB->viewport()->width() + 2 * sgTBTotals->frameWidth(), TotalsHeight);
+    sgTBTotals->horizontalScrollBar()->setValue(sgTB->horizontalScrollBar()->value());
 }
 
 bool TrialBalanceTab::refresh()
@@ -222,6 +241,7 @@ bool TrialBalanceTab::refresh()
         if (!sgTB->isColumnHidden(c))
             sgTBTotals->setColumnWidth(c, sgTB->columnWidth(c));
     }
+    placeTotals();
     sgTB->setCurrentCell(remembered.column, rowToSelect(*sgTB, remembered));
     return true;
 }

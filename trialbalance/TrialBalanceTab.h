@@ -70,6 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeTotals();
     BookContext m_books;
     // What the grid shows, as read: the journal lines behind a cell are worked out from it.
     TrialBalanceData m_data;

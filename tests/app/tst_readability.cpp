@@ -21,24 +21,6 @@
 #include <QToolBar>
 
 namespace {
-// What a click on `title` in the grid's heading menu does.
-void toggleColumnFromMenu(QTableView* grid, const QString& title)
-{
-    bool clicked = false;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        for (QAction* a : menu->actions())
-            if (a->text() == title) {
-                a->trigger();
-                clicked = true;
-            }
-        menu->close();
-    });
-    emit grid->horizontalHeader()->customContextMenuRequested(QPoint(5, 5));
-    QVERIFY2(clicked, qPrintable(title));
-}
-
 QString currentTrialBalanceRow(TfrmMain& w)
 {
     const int r = w.sgTB->currentRow();
@@ -181,63 +163,6 @@ private slots:
             toggleColumnFromMenu(next.dbgJournalEntries, "Posted By");
             QVERIFY(!next.dbgJournalEntries->isColumnHidden(postedBy));
         }
-    }
-
-    // With the descriptive columns the user keeps few enough to leave room, they stay at
-    // the left while the amounts scroll under them, in the grid and its total row.
-    void descriptiveColumnsStayInSight()
-    {
-        JournalBooks b;
-        b.w.resize(1046, 531);
-        b.w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&b.w));
-        showTrialBalance(b.w);
-        auto* frozen = b.w.sgTB->findChild<QTableView*>("sgTBFrozen");
-        QVERIFY(frozen);
-        QVERIFY2(!frozen->isVisible(), "all ten descriptive columns would fill the grid");
-        QSettings().setValue("layout/sgTB/hidden",
-            QStringList{"Posting Type", "Classification", "Company Name", "Cost Centre Description", "Level",
-                "Use For Account", "Account Description"});
-        b.w.RefreshFilters();
-        QCoreApplication::processEvents();
-        QVERIFY(frozen->isVisible());
-        QList<int> kept;
-        for (int c = 0; c < b.w.sgTB->columnCount(); ++c)
-            if (!frozen->isColumnHidden(c))
-                kept << c;
-        QCOMPARE(kept, (QList<int>{TB.CostCentreNumber, TB.ObjectNumber, TB.ObjectDescription}));
-        QCOMPARE(frozen->columnWidth(TB.ObjectDescription), b.w.sgTB->columnWidth(TB.ObjectDescription));
-        b.w.sgTB->horizontalScrollBar()->setValue(b.w.sgTB->horizontalScrollBar()->maximum());
-        QVERIFY(b.w.sgTB->horizontalScrollBar()->value() > 0);
-        QVERIFY(frozen->isVisible());
-        QCOMPARE(frozen->x(), b.w.sgTB->frameWidth());
-        // The row chosen in the fixed part is the grid's row.
-        const QModelIndex sales = frozen->model()->index(3, TB.ObjectNumber);
-        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(sales).center());
-        QCOMPARE(b.w.sgTB->currentRow(), 4);
-        auto* totalsFrozen = b.w.findChild<QTableView*>("sgTBTotalsFrozen");
-        QVERIFY(totalsFrozen && totalsFrozen->isVisible());
-        QSettings().remove("layout/sgTB/hidden");
-
-        // The journal list keeps its entry's company, number, date and description.
-        const QDate day = b.w.books().selection.period()->start;
-        b.db.addEntry(b.company, 1, day, {{b.bank, "10"}, {b.sales, "-10"}});
-        b.db.addEntry(b.company, 2, day, {{b.bank, "20"}, {b.sales, "-20"}});
-        b.w.pcMain->setCurrentWidget(b.w.tsJournalEntries);
-        QCoreApplication::processEvents();
-        auto* listFrozen = b.w.dbgJournalEntries->findChild<QTableView*>("dbgJournalEntriesFrozen");
-        QVERIFY(listFrozen && listFrozen->isVisible());
-        QStringList fixed;
-        for (int c = 0; c < listFrozen->model()->columnCount(); ++c)
-            if (!listFrozen->isColumnHidden(c))
-                fixed << listFrozen->model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(fixed,
-            (QStringList{
-                "Company Name", "Journal Entry Number", "Journal Entry Date", "Journal Entry Description"}));
-        const QModelIndex second = listFrozen->model()->index(1, 1);
-        QTest::mouseClick(
-            listFrozen->viewport(), Qt::LeftButton, {}, listFrozen->visualRect(second).center());
-        QCOMPARE(b.w.qrTransactions->currentRow(), 1);
     }
 
     // The status bar names the user and the server, and after a refresh how many rows it

@@ -39,6 +39,52 @@ class TestConnection : public QObject {
 private slots:
     void initTestCase() { initTestApplication(); }
 
+    // A query's rows ordered by a column: numbers, dates and amounts by value, texts with
+    // their numbers by value whatever the letter case, empty values first. The current row
+    // stays on its record, and the order holds when the query is read again.
+    void rowsOrderedByValue()
+    {
+        TestDatabase db;
+        Connection c;
+        c.open();
+        Query q;
+        q.setSql({"SELECT 'JE 10' AS t, 10 AS n, DATE('2026-11-30') AS d, CAST(1500 AS DECIMAL(19,4)) AS a",
+            "UNION ALL SELECT 'JE 9', 9, DATE('2026-12-01'), CAST(-99.5 AS DECIMAL(19,4))",
+            "UNION ALL SELECT 'je 2', 2, DATE('2025-12-31'), CAST(150.25 AS DECIMAL(19,4))",
+            "UNION ALL SELECT '', NULL, NULL, NULL"});
+        q.open();
+        const auto texts = [&q] {
+            QStringList t;
+            for (int r = 0; r < q.recordCount(); ++r)
+                t << q.value(r, 0).toString();
+            return t;
+        };
+        QVERIFY(q.locate("t", "JE 9"));
+        const struct {
+            const char* field;
+            Qt::SortOrder order;
+            QStringList rows;
+        } cases[] = {
+            {"t", Qt::AscendingOrder, {"", "je 2", "JE 9", "JE 10"}},
+            {"n", Qt::DescendingOrder, {"JE 10", "JE 9", "je 2", ""}},
+            {"d", Qt::AscendingOrder, {"", "je 2", "JE 10", "JE 9"}},
+            {"a", Qt::AscendingOrder, {"", "JE 9", "je 2", "JE 10"}},
+            {"a", Qt::DescendingOrder, {"JE 10", "je 2", "JE 9", ""}},
+        };
+        for (const auto& k : cases) {
+            q.sort(q.fieldIndex(k.field), k.order);
+            QCOMPARE(texts(), k.rows);
+            QCOMPARE(q.asString("t"), QStringLiteral("JE 9"));
+            QCOMPARE(q.data(q.index(q.currentRow(), 0), Qt::DisplayRole).toString(), QStringLiteral("JE 9"));
+        }
+        q.open();
+        QCOMPARE(texts(), (QStringList{"JE 10", "je 2", "JE 9", ""}));
+        QCOMPARE(q.currentRow(), 0);
+        q.sort(-1);
+        q.open();
+        QCOMPARE(texts(), (QStringList{"JE 10", "JE 9", "je 2", ""}));
+    }
+
     void outsideTransactionTheNextStatementReconnects_data()
     {
         QTest::addColumn<bool>("write");

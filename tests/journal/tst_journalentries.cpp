@@ -4,6 +4,7 @@
 
 #include "db/Query.h"
 #include "standard/DataGrid.h"
+#include "standard/FrozenColumns.h"
 #include "trialbalance/TrialBalanceColumns.h"
 
 #include <QComboBox>
@@ -24,6 +25,26 @@ void setCreatedBy(const JournalBooks& b, int number, int user)
 }
 
 QString layoutFile() { return layoutDir() + QStringLiteral("dbgJournalEntries.txt"); }
+
+// A user's click on a column's heading, on the part of the grid that shows it.
+void clickHeading(DataGrid* grid, const QString& field)
+{
+    const int column = qobject_cast<Query*>(grid->model())->fieldIndex(field);
+    const FrozenColumns* fixed = FrozenColumns::of(grid);
+    const QTableView* part = fixed && fixed->fixedColumns().contains(column) ? fixed->view() : grid;
+    QHeaderView* h = part->horizontalHeader();
+    QVERIFY(h->isVisible());
+    const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+}
+
+QStringList numbersShown(const DataGrid* grid)
+{
+    QStringList numbers;
+    for (const QStringList& row : shownRows(grid))
+        numbers << row[1];
+    return numbers;
+}
 }
 
 class TestJournalEntries : public QObject {
@@ -237,6 +258,52 @@ private slots:
             if (g.cell(TB.ObjectNumber, r) == "200" && g.cell(TB.CostCentreNumber, r) == "1000")
                 bankRow << g.cell(december, r);
         QCOMPARE(bankRow, QStringList{"150.25"});
+    }
+
+    // Without a click the list keeps the statement's order; a click on a heading orders it
+    // by that column's values (numbers, dates and amounts as such), a second click the
+    // other way round, and the order outlives a refresh. The selected entry stays selected
+    // and its lines stay shown.
+    void headingClicksOrderTheList()
+    {
+        JournalBooks b;
+        b.db.addEntry(
+            b.company, 2, QDate(2026, 12, 20), {{b.bank, "150.25"}, {b.sales, "-150.25"}}, "Second");
+        b.db.addEntry(b.company, 10, QDate(2026, 12, 5), {{b.bank, "1500"}, {b.sales, "-1500"}}, "Tenth");
+        b.db.addEntry(b.company, 9, QDate(2026, 12, 1), {{b.bank, "99"}, {b.sales, "-99"}}, "Ninth");
+        b.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b.w));
+        showJournalEntries(b.w);
+        DataGrid* grid = b.w.dbgJournalEntries;
+        QCOMPARE(numbersShown(grid), (QStringList{"JE 10", "JE 2", "JE 9"}));
+        QVERIFY(b.w.tsJournalEntries->selectEntry("Acme", 9));
+
+        const struct {
+            const char* field;
+            QStringList order;
+        } clicks[] = {
+            {"transaction number", {"JE 2", "JE 9", "JE 10"}},
+            {"transaction number", {"JE 10", "JE 9", "JE 2"}},
+            {"debit amount", {"JE 9", "JE 2", "JE 10"}},
+            {"debit amount", {"JE 10", "JE 2", "JE 9"}},
+            {"credit amount", {"JE 10", "JE 2", "JE 9"}},
+            {"transaction date", {"JE 9", "JE 10", "JE 2"}},
+        };
+        for (const auto& click : clicks) {
+            clickHeading(grid, click.field);
+            QCOMPARE(numbersShown(grid), click.order);
+            QCOMPARE(b.w.qrTransactions->asString("transaction number"), QStringLiteral("JE 9"));
+            QCOMPARE(grid->currentIndex().row(), b.w.qrTransactions->currentRow());
+            QCOMPARE(grid->currentIndex().row(), int(click.order.indexOf("JE 9")));
+            QVERIFY(grid->selectionModel()->isRowSelected(grid->currentIndex().row(), {}));
+            QCOMPARE(b.w.tsJournalEntries->dbgJournalEntryLines->model()->index(0, 5).data().toString(),
+                QStringLiteral("99.00"));
+        }
+        QCOMPARE(grid->horizontalHeader()->sortIndicatorSection(),
+            b.w.qrTransactions->fieldIndex("transaction date"));
+        b.w.RefreshFilters();
+        QCOMPARE(numbersShown(grid), (QStringList{"JE 9", "JE 10", "JE 2"}));
+        QVERIFY(grid->horizontalHeader()->isSortIndicatorShown());
     }
 
     // The list's column widths are kept with the main window's layout.

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -89,4 +90,23 @@ inline bool textFits(const QLabel* label)
     const QRect room(QPoint(0, 0), label->size());
     const QRect needed = QFontMetrics(label->font()).boundingRect(room, Qt::TextWordWrap, label->text());
     return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+// What a click on `title` in the grid's heading menu does (the menu of the heading at
+// `at`, in the header's coordinates).
+inline void toggleColumnFromMenu(QTableView* grid, const QString& title, QPoint at = QPoint(5, 5))
+{
+    bool clicked = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* a : menu->actions())
+            if (a->text() == title) {
+                a->trigger();
+                clicked = true;
+            }
+        menu->close();
+    });
+    emit grid->horizontalHeader()->customContextMenuRequested(at);
+    QVERIFY2(clicked, qPrintable(title));
 }
