@@ -190,6 +190,7 @@ private slots:
     void siteUserTablesRecordEveryChange()
     {
         World world;
+        world.company("Acme");
         world.w.Login(world.user);
         TfrmCreateUser dlg(&world.w);
         dlg.edtUsername->setText("newuser");
@@ -222,14 +223,14 @@ private slots:
         // A password change is recorded as one, without the hash, a change of the name as
         // any other; an update that changes nothing is not recorded.
         const QString oldHash = world.db.scalar("SELECT user_pass FROM wp_users WHERE ID = " + id).toString();
+        world.db.exec("UPDATE wp_users SET display_name = 'New User' WHERE ID = " + id);
         world.db.exec("UPDATE wp_users SET user_pass = 'newhash' WHERE ID = " + id);
-        world.db.exec("UPDATE wp_users SET display_name = 'New User' WHERE ID = " + id);
-        world.db.exec("UPDATE wp_users SET display_name = 'New User' WHERE ID = " + id);
+        world.db.exec("UPDATE wp_users SET user_pass = 'newhash' WHERE ID = " + id);
         QCOMPARE(recorded(world.db, "wp_users", "password changed", 3),
-            (QStringList{"insert [ann] " + program + " - - -", "update [] " + root + " - - Yes",
-                "update [] " + root + " - - -"}));
+            (QStringList{"insert [ann] " + program + " - - -", "update [] " + root + " - - -",
+                "update [] " + root + " - - Yes"}));
         QCOMPARE(recorded(world.db, "wp_users", "display_name", 2),
-            (QStringList{"update [] " + root + " - newuser newuser", "update [] " + root + " - newuser New User"}));
+            (QStringList{"update [] " + root + " - newuser New User", "update [] " + root + " - New User New User"}));
         QCOMPARE(world.db
                      .scalar("SELECT COUNT(*) FROM `change history` WHERE `table name` = 'wp_users' AND ("
                              "JSON_EXISTS(`values before`, '$.user_pass') OR JSON_EXISTS(`values after`, '$.user_pass') "
@@ -237,6 +238,20 @@ private slots:
                          + sqlText(oldHash) + ") OR INSTR(CONCAT_WS('', `values before`, `values after`), 'newhash'))")
                      .toInt(),
             0);
+
+        // The history window lists them under their tables, the password change as a field.
+        TfrmChangeHistory f(world.w.books(), nullptr, &world.w);
+        f.show();
+        choose(f.cbTable, "wp_users");
+        QCOMPARE(f.dbgChangeHistory->query()->recordCount(), 4);
+        QStringList changed;
+        for (int r = 0; r < f.sgChangeValues->rowCount(); ++r)
+            if (f.sgChangeValues->item(r, 2)->font().bold())
+                changed << f.sgChangeValues->item(r, 0)->text() + "|" + f.sgChangeValues->item(r, 1)->text() + "|"
+                        + f.sgChangeValues->item(r, 2)->text();
+        QCOMPARE(changed, QStringList{"password changed||Yes"});
+        choose(f.cbTable, "wp_usermeta");
+        QCOMPARE(f.dbgChangeHistory->query()->recordCount(), 5);
     }
 
     // A 100-line entry saved through the window is one record: the entry's, holding its line
