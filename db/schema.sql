@@ -1,6 +1,7 @@
 -- Tables of Veldra Accounting. The two wp_ tables belong to the web site that shares the
 -- database and are defined as a multisite installation defines them; the program only
--- reads and adds rows there, so nothing of ours points at them with a foreign key.
+-- reads them and adds users through a procedure (see the end of this file), so nothing of
+-- ours points at them with a foreign key.
 -- Flags ("Yes"/"No") are compared exactly, so their columns use a binary collation.
 -- CHECK constraints keep every client to the values the program reads: the flags and the
 -- access levels ("No access", "View", "Create", "Post") exactly as the program writes them,
@@ -742,6 +743,8 @@ CREATE PROCEDURE `register subscriber`(new_login varchar(60) CHARACTER SET utf8m
 -- program's registration, which the triggers above write in the caller's name, so that it
 -- is recorded with the program's user and database account like any change of ours). A
 -- user's password hash is never recorded: a change of it is recorded as "password changed".
+-- The site's own writes run these triggers too, as the account that loaded this file: were
+-- that account removed, the site could no longer change its users.
 DROP TRIGGER IF EXISTS `wp_users added in history`;
 CREATE TRIGGER `wp_users added in history` AFTER INSERT ON wp_users FOR EACH ROW
   INSERT INTO `change history` (`changed at`, `user id`, `login name`, `database account`, workstation, `connection id`,
