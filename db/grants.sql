@@ -2,22 +2,29 @@
 -- database (USE it first) as an administrator, then give the role to the program's
 -- account (GRANT veldra_program TO ...; SET DEFAULT ROLE veldra_program FOR ...).
 -- Table names are unqualified, so the grants land in whichever database is in use.
--- Running it again adds what a newer version of the program needs; it takes nothing away.
+-- Running it again adds what a newer version of the program needs; it takes away only the
+-- rights on the web site's user tables that earlier versions granted (see below).
 --
 -- The program reads, adds and changes rows; it never deletes a row, never changes the
 -- schema and locks no table. It locks only the rows a save reads to change
 -- (SELECT ... FOR UPDATE): registering a user locks the rows it looks up in wp_users, so
 -- that two registrations of one name wait for each other; MariaDB wants only SELECT for
--- that, MySQL 8 also UPDATE or LOCK TABLES on wp_users.
+-- that, MySQL 8 also LOCK TABLES on the database (not UPDATE on wp_users, taken away below).
 -- The triggers that keep an entry's sums run as the account that loaded the schema, so
 -- the program needs no rights to write them; that account must stay. The same holds for
--- the triggers and the procedure that write the change history: the program only reads it.
+-- the triggers and the procedures that write the change history and register users.
 CREATE ROLE IF NOT EXISTS veldra_program;
 
--- The web site's user table: login reads it, registration adds a user and the user's
--- capabilities.
-GRANT SELECT, INSERT ON wp_users TO veldra_program;
-GRANT SELECT, INSERT ON wp_usermeta TO veldra_program;
+-- The web site's user tables: login reads them; the program may not write them, or its
+-- account could make anybody an administrator of the site. Registration calls the
+-- procedure that writes one plain subscriber (see schema.sql). Each GRANT comes first so
+-- that the REVOKE after it has a row to work on, on a new role as on one an earlier
+-- version gave INSERT.
+GRANT SELECT ON wp_users TO veldra_program;
+REVOKE INSERT, UPDATE, DELETE ON wp_users FROM veldra_program;
+GRANT SELECT ON wp_usermeta TO veldra_program;
+REVOKE INSERT, UPDATE, DELETE ON wp_usermeta FROM veldra_program;
+GRANT EXECUTE ON PROCEDURE `register subscriber` TO veldra_program;
 -- Two registrations of one name on two cluster nodes both write the same claim row.
 GRANT SELECT, INSERT, UPDATE ON `registration claims` TO veldra_program;
 

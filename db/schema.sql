@@ -1,6 +1,7 @@
 -- Tables of Veldra Accounting. The two wp_ tables belong to the web site that shares the
 -- database and are defined as a multisite installation defines them; the program only
--- reads and adds rows there, so nothing of ours points at them with a foreign key.
+-- reads them and adds users through a procedure (see the end of this file), so nothing of
+-- ours points at them with a foreign key.
 -- Flags ("Yes"/"No") are compared exactly, so their columns use a binary collation.
 -- CHECK constraints keep every client to the values the program reads: the flags and the
 -- access levels ("No access", "View", "Create", "Post") exactly as the program writes them,
@@ -354,7 +355,7 @@ CREATE TABLE IF NOT EXISTS `imported files` (
 -- of an entry (its chain hash is not recorded: verifying the entries shows any change of
 -- it). An entry saved by the program records its lines in the entry's own row (its line
 -- count and sums), so a 100-line entry is one row; a line changed or removed is a row of
--- its own. The web site's tables have no triggers.
+-- its own. The web site's user tables are recorded too (see the end of this file).
 CREATE TABLE IF NOT EXISTS `change history` (
   id bigint NOT NULL AUTO_INCREMENT,
   `changed at` datetime NOT NULL,
@@ -679,3 +680,137 @@ CREATE PROCEDURE `record entry lines in history`(entry int)
   WHERE h.`table name` = 'transactions' AND h.`row id` = CAST(entry AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_unicode_520_ci
     AND h.action = 'insert' AND h.`connection id` = CONNECTION_ID()
     AND h.id = `last history record of this connection`();
+
+-- ---------------------------------------------------------------------------------------
+-- Registration through the database, and the history of the web site's user tables.
+--
+-- The program's role may not write the web site's user tables: a role that could would
+-- let anybody holding its password add an administrator of the site. It registers a user
+-- by calling `register subscriber`, which runs with the rights of the account that loaded
+-- this file (that account must stay, on every node of a cluster) and writes exactly the
+-- rows of one plain subscriber; the caller cannot choose the role or level.
+-- A procedure here is one statement (this file has no DELIMITER blocks), so the procedure
+-- adds a row to `user registrations` and that table's triggers write the site's rows: the
+-- user, then its two meta rows, all in the caller's transaction. The program claims the
+-- login name and address and reads them with locks before it calls (see users/), which
+-- keeps two registrations of one name apart on one server and across cluster nodes. The
+-- triggers refuse a login name or address another user already holds, so a caller that
+-- skips those steps gets an error and nothing is written; their locking read also makes
+-- two such callers on one server collide rather than both register.
+-- `user registrations` is the record of what the program registered: when, which login
+-- name and address, and the site's user it became. The password hash only passes through
+-- it to wp_users and is stored empty.
+CREATE TABLE IF NOT EXISTS `user registrations` (
+  id bigint NOT NULL AUTO_INCREMENT,
+  `wp_user id` bigint(20) unsigned NOT NULL DEFAULT 0,
+  `user login` varchar(60) NOT NULL,
+  `user email` varchar(100) NOT NULL,
+  `user pass` varchar(255) NOT NULL DEFAULT '',
+  `registered at` datetime NOT NULL,
+  PRIMARY KEY (id),
+  UNIQUE KEY `wp_user id` (`wp_user id`),
+  CONSTRAINT `registration login given` CHECK (`user login` <> ''),
+  CONSTRAINT `registration email given` CHECK (`user email` <> ''),
+  CONSTRAINT `registration hash dropped` CHECK (`user pass` = '')
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_520_ci;
+DROP TRIGGER IF EXISTS `registration writes its user`;
+CREATE TRIGGER `registration writes its user` BEFORE INSERT ON `user registrations` FOR EACH ROW
+  INSERT INTO wp_users (user_login, user_pass, user_nicename, user_email, user_registered, user_status,
+    display_name, spam, deleted)
+  VALUES (NEW.`user login`, NEW.`user pass`, NEW.`user login`, NEW.`user email`, NEW.`registered at`, 0,
+    NEW.`user login`, 0, 0);
+-- The one user that holds the login name or the address must be the one just written: a
+-- second one makes the subquery fail ("more than 1 row"), and the whole call with it.
+DROP TRIGGER IF EXISTS `registration finds its user`;
+CREATE TRIGGER `registration finds its user` BEFORE INSERT ON `user registrations` FOR EACH ROW
+  FOLLOWS `registration writes its user`
+  SET NEW.`wp_user id` = (SELECT ID FROM wp_users
+      WHERE user_login = NEW.`user login` OR user_email = NEW.`user email` FOR UPDATE),
+    NEW.`user pass` = '';
+DROP TRIGGER IF EXISTS `registration makes a subscriber`;
+CREATE TRIGGER `registration makes a subscriber` AFTER INSERT ON `user registrations` FOR EACH ROW
+  INSERT INTO wp_usermeta (user_id, meta_key, meta_value)
+  VALUES (NEW.`wp_user id`, 'wp_capabilities', 'a:1:{s:10:"subscriber";b:1;}'),
+    (NEW.`wp_user id`, 'wp_user_level', '0');
+DROP PROCEDURE IF EXISTS `register subscriber`;
+CREATE PROCEDURE `register subscriber`(new_login varchar(60) CHARACTER SET utf8mb4,
+    new_email varchar(100) CHARACTER SET utf8mb4, new_pass varchar(255) CHARACTER SET utf8mb4,
+    new_registered datetime)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+  INSERT INTO `user registrations` (`user login`, `user email`, `user pass`, `registered at`)
+  VALUES (new_login, new_email, new_pass, new_registered);
+-- Every change of the web site's user tables, whoever makes it (the site, a script, or this
+-- program's registration, which the triggers above write in the caller's name, so that it
+-- is recorded with the program's user and database account like any change of ours). A
+-- user's password hash is never recorded: a change of it is recorded as "password changed".
+-- The site's own writes run these triggers too, as the account that loaded this file: were
+-- that account removed, the site could no longer change its users.
+DROP TRIGGER IF EXISTS `wp_users added in history`;
+CREATE TRIGGER `wp_users added in history` AFTER INSERT ON wp_users FOR EACH ROW
+  INSERT INTO `change history` (`changed at`, `user id`, `login name`, `database account`, workstation, `connection id`,
+    `table name`, `row id`, `company id`, action, `values before`, `values after`)
+  SELECT NOW(), @veldra_user_id, COALESCE(@veldra_user_login, ''), SUBSTRING_INDEX(USER(), '@', 1),
+    SUBSTRING_INDEX(USER(), '@', -1), CONNECTION_ID(), 'wp_users', NEW.`ID`, NULL, 'insert',
+    NULL,
+    JSON_OBJECT('ID', NEW.`ID`, 'user_login', NEW.`user_login`, 'user_nicename', NEW.`user_nicename`, 'user_email', NEW.`user_email`, 'user_url', NEW.`user_url`, 'user_registered', NEW.`user_registered`, 'user_activation_key', NEW.`user_activation_key`, 'user_status', NEW.`user_status`, 'display_name', NEW.`display_name`, 'spam', NEW.`spam`, 'deleted', NEW.`deleted`)
+  FROM DUAL;
+DROP TRIGGER IF EXISTS `wp_users changed in history`;
+CREATE TRIGGER `wp_users changed in history` AFTER UPDATE ON wp_users FOR EACH ROW
+  INSERT INTO `change history` (`changed at`, `user id`, `login name`, `database account`, workstation, `connection id`,
+    `table name`, `row id`, `company id`, action, `values before`, `values after`)
+  SELECT NOW(), @veldra_user_id, COALESCE(@veldra_user_login, ''), SUBSTRING_INDEX(USER(), '@', 1),
+    SUBSTRING_INDEX(USER(), '@', -1), CONNECTION_ID(), 'wp_users', NEW.`ID`, NULL, 'update',
+    JSON_OBJECT('ID', OLD.`ID`, 'user_login', OLD.`user_login`, 'user_nicename', OLD.`user_nicename`, 'user_email', OLD.`user_email`, 'user_url', OLD.`user_url`, 'user_registered', OLD.`user_registered`, 'user_activation_key', OLD.`user_activation_key`, 'user_status', OLD.`user_status`, 'display_name', OLD.`display_name`, 'spam', OLD.`spam`, 'deleted', OLD.`deleted`),
+    JSON_MERGE_PATCH(JSON_OBJECT('ID', NEW.`ID`, 'user_login', NEW.`user_login`, 'user_nicename', NEW.`user_nicename`, 'user_email', NEW.`user_email`, 'user_url', NEW.`user_url`, 'user_registered', NEW.`user_registered`, 'user_activation_key', NEW.`user_activation_key`, 'user_status', NEW.`user_status`, 'display_name', NEW.`display_name`, 'spam', NEW.`spam`, 'deleted', NEW.`deleted`),
+      IF(CAST(OLD.`user_pass` AS BINARY) <=> CAST(NEW.`user_pass` AS BINARY), '{}', JSON_OBJECT('password changed', 'Yes')))
+  FROM DUAL WHERE NOT (CAST(OLD.`ID` AS BINARY) <=> CAST(NEW.`ID` AS BINARY)
+    AND CAST(OLD.`user_login` AS BINARY) <=> CAST(NEW.`user_login` AS BINARY)
+    AND CAST(OLD.`user_nicename` AS BINARY) <=> CAST(NEW.`user_nicename` AS BINARY)
+    AND CAST(OLD.`user_email` AS BINARY) <=> CAST(NEW.`user_email` AS BINARY)
+    AND CAST(OLD.`user_url` AS BINARY) <=> CAST(NEW.`user_url` AS BINARY)
+    AND CAST(OLD.`user_registered` AS BINARY) <=> CAST(NEW.`user_registered` AS BINARY)
+    AND CAST(OLD.`user_activation_key` AS BINARY) <=> CAST(NEW.`user_activation_key` AS BINARY)
+    AND CAST(OLD.`user_status` AS BINARY) <=> CAST(NEW.`user_status` AS BINARY)
+    AND CAST(OLD.`display_name` AS BINARY) <=> CAST(NEW.`display_name` AS BINARY)
+    AND CAST(OLD.`spam` AS BINARY) <=> CAST(NEW.`spam` AS BINARY)
+    AND CAST(OLD.`deleted` AS BINARY) <=> CAST(NEW.`deleted` AS BINARY)
+    AND CAST(OLD.`user_pass` AS BINARY) <=> CAST(NEW.`user_pass` AS BINARY));
+DROP TRIGGER IF EXISTS `wp_users removed in history`;
+CREATE TRIGGER `wp_users removed in history` AFTER DELETE ON wp_users FOR EACH ROW
+  INSERT INTO `change history` (`changed at`, `user id`, `login name`, `database account`, workstation, `connection id`,
+    `table name`, `row id`, `company id`, action, `values before`, `values after`)
+  SELECT NOW(), @veldra_user_id, COALESCE(@veldra_user_login, ''), SUBSTRING_INDEX(USER(), '@', 1),
+    SUBSTRING_INDEX(USER(), '@', -1), CONNECTION_ID(), 'wp_users', OLD.`ID`, NULL, 'delete',
+    JSON_OBJECT('ID', OLD.`ID`, 'user_login', OLD.`user_login`, 'user_nicename', OLD.`user_nicename`, 'user_email', OLD.`user_email`, 'user_url', OLD.`user_url`, 'user_registered', OLD.`user_registered`, 'user_activation_key', OLD.`user_activation_key`, 'user_status', OLD.`user_status`, 'display_name', OLD.`display_name`, 'spam', OLD.`spam`, 'deleted', OLD.`deleted`),
+    NULL
+  FROM DUAL;
+DROP TRIGGER IF EXISTS `wp_usermeta added in history`;
+CREATE TRIGGER `wp_usermeta added in history` AFTER INSERT ON wp_usermeta FOR EACH ROW
+  INSERT INTO `change history` (`changed at`, `user id`, `login name`, `database account`, workstation, `connection id`,
+    `table name`, `row id`, `company id`, action, `values before`, `values after`)
+  SELECT NOW(), @veldra_user_id, COALESCE(@veldra_user_login, ''), SUBSTRING_INDEX(USER(), '@', 1),
+    SUBSTRING_INDEX(USER(), '@', -1), CONNECTION_ID(), 'wp_usermeta', NEW.`umeta_id`, NULL, 'insert',
+    NULL,
+    JSON_OBJECT('umeta_id', NEW.`umeta_id`, 'user_id', NEW.`user_id`, 'meta_key', NEW.`meta_key`, 'meta_value', NEW.`meta_value`)
+  FROM DUAL;
+DROP TRIGGER IF EXISTS `wp_usermeta changed in history`;
+CREATE TRIGGER `wp_usermeta changed in history` AFTER UPDATE ON wp_usermeta FOR EACH ROW
+  INSERT INTO `change history` (`changed at`, `user id`, `login name`, `database account`, workstation, `connection id`,
+    `table name`, `row id`, `company id`, action, `values before`, `values after`)
+  SELECT NOW(), @veldra_user_id, COALESCE(@veldra_user_login, ''), SUBSTRING_INDEX(USER(), '@', 1),
+    SUBSTRING_INDEX(USER(), '@', -1), CONNECTION_ID(), 'wp_usermeta', NEW.`umeta_id`, NULL, 'update',
+    JSON_OBJECT('umeta_id', OLD.`umeta_id`, 'user_id', OLD.`user_id`, 'meta_key', OLD.`meta_key`, 'meta_value', OLD.`meta_value`),
+    JSON_OBJECT('umeta_id', NEW.`umeta_id`, 'user_id', NEW.`user_id`, 'meta_key', NEW.`meta_key`, 'meta_value', NEW.`meta_value`)
+  FROM DUAL WHERE NOT (CAST(OLD.`umeta_id` AS BINARY) <=> CAST(NEW.`umeta_id` AS BINARY)
+    AND CAST(OLD.`user_id` AS BINARY) <=> CAST(NEW.`user_id` AS BINARY)
+    AND CAST(OLD.`meta_key` AS BINARY) <=> CAST(NEW.`meta_key` AS BINARY)
+    AND CAST(OLD.`meta_value` AS BINARY) <=> CAST(NEW.`meta_value` AS BINARY));
+DROP TRIGGER IF EXISTS `wp_usermeta removed in history`;
+CREATE TRIGGER `wp_usermeta removed in history` AFTER DELETE ON wp_usermeta FOR EACH ROW
+  INSERT INTO `change history` (`changed at`, `user id`, `login name`, `database account`, workstation, `connection id`,
+    `table name`, `row id`, `company id`, action, `values before`, `values after`)
+  SELECT NOW(), @veldra_user_id, COALESCE(@veldra_user_login, ''), SUBSTRING_INDEX(USER(), '@', 1),
+    SUBSTRING_INDEX(USER(), '@', -1), CONNECTION_ID(), 'wp_usermeta', OLD.`umeta_id`, NULL, 'delete',
+    JSON_OBJECT('umeta_id', OLD.`umeta_id`, 'user_id', OLD.`user_id`, 'meta_key', OLD.`meta_key`, 'meta_value', OLD.`meta_value`),
+    NULL
+  FROM DUAL;

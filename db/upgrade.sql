@@ -85,3 +85,7 @@ UPDATE transactions SET `chain hash` = SUBSTRING_INDEX(@veldra_chain := CONCAT(`
       CAST(`chain hash` AS CHAR))), ':', -1)
 WHERE `transaction type` = "JE" AND @veldra_unchained
 ORDER BY `company id`, `transaction number`;
+
+-- Registration through the procedure `register subscriber`, its table `user registrations`
+-- and the history of the web site's user tables: schema.sql creates them, and grants.sql
+-- takes away the program's rights to write those tables.

@@ -13,7 +13,8 @@ class QLabel;
 class QTableWidget;
 
 // "Change History - <company>": the changes the database recorded in the selected
-// company's books (and registrations, which belong to no company), newest first, filtered
+// company's books (and the web site's users and registrations, which belong to no
+// company), newest first, filtered
 // by table, user and days; the selected change's fields before and after side by side,
 // the changed ones marked. Read only: nobody changes the history.
 class TfrmChangeHistory : public QDialog {

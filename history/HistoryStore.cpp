@@ -9,7 +9,8 @@ QStringList HistoryStore::tableNames()
     return {QStringLiteral("access"), QStringLiteral("accounts"), QStringLiteral("companies"),
         QStringLiteral("cost centres"), QStringLiteral("financial periods"),
         QStringLiteral("financial years"), QStringLiteral("registration claims"),
-        QStringLiteral("transaction details"), QStringLiteral("transactions")};
+        QStringLiteral("transaction details"), QStringLiteral("transactions"), QStringLiteral("wp_usermeta"),
+        QStringLiteral("wp_users")};
 }
 
 ListStatement HistoryStore::listOf(const HistoryFilter& filter)

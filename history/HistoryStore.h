@@ -24,7 +24,8 @@ struct HistoryRecordValues {
 // The statements on `change history`, which only the database's triggers write. Each
 // throws DbError.
 namespace HistoryStore {
-// The tables whose changes the history records, as it names them.
+// The tables whose changes the history records, as it names them: the program's own and
+// the web site's user tables.
 QStringList tableNames();
 // One row per change, the newest first: id, `changed at`, `login name`, `database account`,
 // workstation, `table name`, `row id`, action.

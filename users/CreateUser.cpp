@@ -1,7 +1,6 @@
 #include "users/CreateUser.h"
 
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "db/Transaction.h"
 #include "standard/LabeledEdit.h"
 #include "standard/Standard.h"
@@ -110,26 +109,7 @@ void TfrmCreateUser::Save()
                     throw SaveRefused{edtUsername, UsernameInUse, {}};
                 if (UserStore::valueTaken(QStringLiteral("user_email"), email, true))
                     throw SaveRefused{edtEmail, EmailInUse, {}};
-                id = RowWriter(QStringLiteral("wp_users"))
-                         .set(QStringLiteral("user_login"), name)
-                         .set(QStringLiteral("user_pass"), wp_hash_password(edtPassword->text()))
-                         .set(QStringLiteral("user_nicename"), name)
-                         .set(QStringLiteral("user_email"), email)
-                         .set(QStringLiteral("user_registered"), Now())
-                         .set(QStringLiteral("user_status"), 0)
-                         .set(QStringLiteral("display_name"), name)
-                         .set(QStringLiteral("spam"), 0)
-                         .set(QStringLiteral("deleted"), 0)
-                         .insert();
-                const std::pair<QString, QString> meta[]
-                    = {{QStringLiteral("wp_capabilities"), QStringLiteral("a:1:{s:10:\"subscriber\";b:1;}")},
-                        {QStringLiteral("wp_user_level"), QStringLiteral("0")}};
-                for (const auto& [key, value] : meta)
-                    RowWriter(QStringLiteral("wp_usermeta"))
-                        .set(QStringLiteral("user_id"), id)
-                        .set(QStringLiteral("meta_key"), key)
-                        .set(QStringLiteral("meta_value"), value)
-                        .insert();
+                id = UserStore::registerSubscriber(name, email, wp_hash_password(edtPassword->text()), Now());
             },
             [&] { return UserStore::exists(id); },
             QStringLiteral("User could not be created.  Please try again."));

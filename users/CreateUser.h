@@ -17,8 +17,9 @@ public:
 
     // Lower-cases the name in its box, then the checks in their order.
     bool checkInput() override;
-    // Writes the user and its two meta rows in one transaction and closes the dialog; a
-    // name or e-mail another workstation has taken meanwhile is refused as in CheckInput.
+    // Registers the user (the database's procedure writes it and its two meta rows) in one
+    // transaction and closes the dialog; a name or e-mail another workstation has taken
+    // meanwhile is refused as in CheckInput.
     void Save() override;
 
     QGroupBox* const gbLoginDetails;

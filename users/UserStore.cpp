@@ -57,3 +57,17 @@ void UserStore::claim(const QString& claim, const QDateTime& at)
                                   "VALUES (:claim, :at) ON DUPLICATE KEY UPDATE `claimed at` = :at"),
         {{QStringLiteral(":claim"), claim}, {QStringLiteral(":at"), at}});
 }
+
+int UserStore::registerSubscriber(
+    const QString& login, const QString& email, const QString& passwordHash, const QDateTime& registered)
+{
+    Query::execute(QStringLiteral("CALL `register subscriber`(:login, :email, :pass, :registered)"),
+        {{QStringLiteral(":login"), login}, {QStringLiteral(":email"), email},
+            {QStringLiteral(":pass"), passwordHash}, {QStringLiteral(":registered"), registered}});
+    // The procedure let no other user keep this login name, and the caller's transaction
+    // holds it: the one row is the new user.
+    return Query::firstValue({QStringLiteral("SELECT ID FROM wp_users WHERE user_login = :login")},
+        {{QStringLiteral("login"), login}}, QStringLiteral("ID"))
+        .value_or(QVariant(0))
+        .toInt();
+}

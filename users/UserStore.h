@@ -9,7 +9,7 @@ struct UserRow {
     QString passwordHash;
 };
 
-// The statements on the web site's `wp_users` that the program runs. Each throws DbError.
+// The statements on the web site's user tables that the program runs. Each throws DbError.
 namespace UserStore {
 // The user whose login name or e-mail address is `text`; when one user's login name is
 // another's address, the older account (lowest ID).
@@ -27,4 +27,9 @@ bool claimed(const QString& claim);
 // Claims a login name or address ("login:" or "email:" before it) for a registration:
 // two registrations of one on two cluster nodes collide on the claim's row.
 void claim(const QString& claim, const QDateTime& at);
+// Registers a plain subscriber of the web site (the user and its two meta rows) through the
+// database's procedure, the program's only way to write those tables, and answers the new
+// user's ID. The database refuses a login name or address another user holds.
+int registerSubscriber(const QString& login, const QString& email, const QString& passwordHash,
+    const QDateTime& registered);
 }

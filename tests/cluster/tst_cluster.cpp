@@ -180,9 +180,11 @@ private slots:
     }
 
     // The same name registered on two nodes at once: node 2's registration has written its
-    // claims and its user row, uncommitted, when node 1's registers and commits. Locks do
-    // not reach across nodes, so node 1 is not held up; the cluster then refuses node 2's
-    // commit, because both wrote the same claim, and one user of that name exists.
+    // claims and its user, through the registration procedure, uncommitted, when node 1's
+    // registers and commits. Locks do not reach across nodes, so node 1 is not held up; the
+    // cluster then refuses node 2's commit, because both wrote the same claim, and one user
+    // of that name exists. The program's account may not write the site's tables on either
+    // node: the procedure and its triggers, which the cluster carries to every node, do.
     void concurrentRegistrationOnTwoNodes()
     {
         World x;
@@ -192,8 +194,7 @@ private slots:
                 QStringLiteral("INSERT INTO `registration claims` (claim, `claimed at`) "
                                "VALUES ('email:zed@example.com', NOW())"),
                 QStringLiteral("SELECT ID FROM wp_users WHERE user_login = 'zed' FOR UPDATE"),
-                QStringLiteral("INSERT INTO wp_users (user_login, user_email, user_registered) "
-                               "VALUES ('zed', 'zed@example.com', NOW())")},
+                QStringLiteral("CALL `register subscriber`('zed', 'zed@example.com', 'hash', NOW())")},
             [&] {
                 TfrmCreateUser dialog(&x.w);
                 dialog.show();
@@ -205,6 +206,19 @@ private slots:
                 QCOMPARE(dialog.result(), int(QDialog::Accepted));
             });
         QCOMPARE(x.db.scalar("SELECT COUNT(*) FROM wp_users WHERE user_login = 'zed'").toInt(), 1);
+        QCOMPARE(x.db.scalar("SELECT COUNT(*) FROM wp_usermeta").toInt(), 2);
+        for (const int port : clusterValues("VELDRA_TEST_CLUSTER_PORTS").mid(0, 2)) {
+            ConnectionSettings node = x.db.settings();
+            node.port = port;
+            {
+                QSqlDatabase c = addTestConnection("direct", node);
+                QVERIFY2(c.open(), qPrintable(c.lastError().text()));
+                QSqlQuery q(c);
+                QVERIFY(!q.exec("INSERT INTO wp_users (user_login, user_email) VALUES ('eve', 'eve@example.com')"));
+                QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("1142"));
+            }
+            QSqlDatabase::removeDatabase("direct");
+        }
     }
 
     // A node that stops serving while the program is on it answers every statement with

@@ -4,6 +4,8 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "history/ChangeHistory.h"
+#include "standard/LabeledEdit.h"
+#include "users/CreateUser.h"
 #include "standard/DataGrid.h"
 #include "standard/LinkLabel.h"
 
@@ -182,6 +184,76 @@ private slots:
             0);
     }
 
+    // The web site's user tables record every writer: the program's registration (through
+    // its procedure, in the name of the program's user) and another account's direct
+    // changes, each with its values before and after; a user's password hash never.
+    void siteUserTablesRecordEveryChange()
+    {
+        World world;
+        world.company("Acme");
+        world.w.Login(world.user);
+        TfrmCreateUser dlg(&world.w);
+        dlg.edtUsername->setText("newuser");
+        dlg.edtEmail->setText("new@example.com");
+        dlg.edtPassword->setText("secret");
+        dlg.btnOkClick();
+        QVERIFY2(world.log.messages.isEmpty(), qPrintable(world.log.messages.join('|')));
+        const QString id = world.db.scalar("SELECT ID FROM wp_users WHERE user_login = 'newuser'").toString();
+        const QString program = world.db.settings().user, root = world.db.adminSettings().user;
+        QCOMPARE(recorded(world.db, "wp_users", "user_login", 1),
+            QStringList{"insert [ann] " + program + " - - newuser"});
+        QCOMPARE(recorded(world.db, "wp_usermeta", "meta_value", 2),
+            (QStringList{"insert [ann] " + program + " - - a:1:{s:10:\"subscriber\";b:1;}",
+                "insert [ann] " + program + " - - 0"}));
+
+        // Another account makes the new user an administrator, renames and deletes.
+        world.db.exec("UPDATE wp_usermeta SET meta_value = 'a:1:{s:13:\"administrator\";b:1;}' "
+                      "WHERE meta_key = 'wp_capabilities' AND user_id = "
+            + id);
+        world.db.exec("UPDATE wp_usermeta SET meta_value = '10' WHERE meta_key = 'wp_user_level'");
+        const QString level = world.db.scalar("SELECT umeta_id FROM wp_usermeta WHERE meta_key = 'wp_user_level'").toString();
+        world.db.exec("DELETE FROM wp_usermeta WHERE meta_key = 'wp_user_level'");
+        QCOMPARE(recorded(world.db, "wp_usermeta", "meta_value", 3),
+            (QStringList{"update [] " + root + " - a:1:{s:10:\"subscriber\";b:1;} a:1:{s:13:\"administrator\";b:1;}",
+                "update [] " + root + " - 0 10", "delete [] " + root + " - 10 -"}));
+        QCOMPARE(world.db.texts("SELECT `row id`, JSON_VALUE(`values before`, '$.user_id') FROM `change history` "
+                                "WHERE `table name` = 'wp_usermeta' AND action = 'delete'"),
+            QStringList{level + " " + id});
+
+        // A password change is recorded as one, without the hash, a change of the name as
+        // any other; an update that changes nothing is not recorded.
+        const QString oldHash = world.db.scalar("SELECT user_pass FROM wp_users WHERE ID = " + id).toString();
+        world.db.exec("UPDATE wp_users SET display_name = 'New User' WHERE ID = " + id);
+        world.db.exec("UPDATE wp_users SET user_pass = 'newhash' WHERE ID = " + id);
+        world.db.exec("UPDATE wp_users SET user_pass = 'newhash' WHERE ID = " + id);
+        QCOMPARE(recorded(world.db, "wp_users", "password changed", 3),
+            (QStringList{"insert [ann] " + program + " - - -", "update [] " + root + " - - -",
+                "update [] " + root + " - - Yes"}));
+        QCOMPARE(recorded(world.db, "wp_users", "display_name", 2),
+            (QStringList{"update [] " + root + " - newuser New User", "update [] " + root + " - New User New User"}));
+        QCOMPARE(world.db
+                     .scalar("SELECT COUNT(*) FROM `change history` WHERE `table name` = 'wp_users' AND ("
+                             "JSON_EXISTS(`values before`, '$.user_pass') OR JSON_EXISTS(`values after`, '$.user_pass') "
+                             "OR INSTR(CONCAT_WS('', `values before`, `values after`), "
+                         + sqlText(oldHash) + ") OR INSTR(CONCAT_WS('', `values before`, `values after`), 'newhash'))")
+                     .toInt(),
+            0);
+
+        // The history window lists them under their tables, the password change as a field.
+        TfrmChangeHistory f(world.w.books(), nullptr, &world.w);
+        f.show();
+        choose(f.cbTable, "wp_users");
+        QCOMPARE(f.dbgChangeHistory->query()->recordCount(), 4);
+        QStringList changed;
+        for (int r = 0; r < f.sgChangeValues->rowCount(); ++r)
+            if (f.sgChangeValues->item(r, 2)->font().bold())
+                changed << f.sgChangeValues->item(r, 0)->text() + "|" + f.sgChangeValues->item(r, 1)->text() + "|"
+                        + f.sgChangeValues->item(r, 2)->text();
+        QCOMPARE(changed, QStringList{"password changed||Yes"});
+        choose(f.cbTable, "wp_usermeta");
+        QCOMPARE(f.dbgChangeHistory->query()->recordCount(), 5);
+    }
+
     // A 100-line entry saved through the window is one record: the entry's, holding its line
     // count and sums. The sums and monthly totals the database keeps are not recorded.
     void entryIsOneRecord()
@@ -310,8 +382,9 @@ private slots:
                 q->setCurrentRow(0);
             return rows;
         };
+        // ann's row of the web site's users belongs to no company: every company's history has it.
         const QStringList all{"companies update []", "cost centres update [ann]", "cost centres insert [ann]",
-            "access update []", "access insert []", "companies insert []"};
+            "access update []", "access insert []", "companies insert []", "wp_users insert []"};
         QCOMPARE(shown(), all);
         choose(f.cbTable, "cost centres");
         QCOMPARE(shown(), (QStringList{"cost centres update [ann]", "cost centres insert [ann]"}));
@@ -329,8 +402,8 @@ private slots:
         choose(f.cbTable, "All tables");
         choose(f.cbUser, TfrmChangeHistory::outsideTheProgram());
         QCOMPARE(shown(),
-            (QStringList{
-                "companies update []", "access update []", "access insert []", "companies insert []"}));
+            (QStringList{"companies update []", "access update []", "access insert []", "companies insert []",
+                "wp_users insert []"}));
         choose(f.cbUser, "ann");
         QCOMPARE(shown(), (QStringList{"cost centres update [ann]", "cost centres insert [ann]"}));
         choose(f.cbUser, "All users");

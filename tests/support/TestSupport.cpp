@@ -422,13 +422,19 @@ void FrozenServer::thaw()
 }
 
 LockHolder::LockHolder(const TestDatabase& db, const QStringList& statements)
+    : LockHolder(db, statements, db.settings())
+{
+}
+
+LockHolder::LockHolder(const TestDatabase& db, const QStringList& statements, const ConnectionSettings& holder)
 {
     std::promise<void> ran;
     std::future<void> ready = ran.get_future();
-    const ConnectionSettings settings = db.settings(), watcherSettings = db.adminSettings();
+    const ConnectionSettings settings = holder, watcherSettings = db.adminSettings();
+    const QString waiter = db.settings().user;
     const QString database = db.name();
     m_thread = std::thread(
-        [this, settings, watcherSettings, database, statements, ran = std::move(ran)]() mutable {
+        [this, settings, watcherSettings, waiter, database, statements, ran = std::move(ran)]() mutable {
             const QString name = QStringLiteral("holder_") + database;
             const QString watcherName = QStringLiteral("holder_watch_") + database;
             {
@@ -460,7 +466,7 @@ LockHolder::LockHolder(const TestDatabase& db, const QStringList& statements)
                         "AND (p.time_ms > 200 OR EXISTS "
                         "(SELECT 1 FROM information_schema.innodb_trx t WHERE t.trx_mysql_thread_id = p.id "
                         "AND t.trx_state = 'LOCK WAIT'))")
-                               .arg(sqlText(settings.user)));
+                               .arg(sqlText(waiter)));
                     m_sawWaiter = w.next() && w.value(0).toInt() > 0;
                     if (!m_sawWaiter)
                         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -108,7 +108,10 @@ qint64 testServerPid(const TestDatabase& db);
 // sawWaiter() after the save, and so that the database, not luck, kept the two apart.
 class LockHolder {
 public:
+    // The other workstation is the program's account, or `holder` (the web site's own
+    // account, say); the waiter watched for is always the program's.
     LockHolder(const TestDatabase& db, const QStringList& statements);
+    LockHolder(const TestDatabase& db, const QStringList& statements, const ConnectionSettings& holder);
     ~LockHolder();
     LockHolder(const LockHolder&) = delete;
     LockHolder& operator=(const LockHolder&) = delete;

@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 
 #include "app/Main.h"
+#include "db/DbError.h"
+#include "db/Query.h"
 #include "standard/LabeledEdit.h"
 #include "standard/Standard.h"
 #include "users/CreateUser.h"
@@ -296,28 +298,34 @@ private slots:
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM wp_usermeta").toInt(), 2);
     }
 
-    // Another writer (the web site, which takes none of this program's locks) has inserted
-    // the same name or e-mail and not yet committed when OK is pressed: the program's
-    // look-up cannot see it yet, so the registering transaction must wait for it and then
-    // refuse, leaving the other writer's user the only one.
+    // Another writer has written the same name or e-mail and not yet committed when OK is
+    // pressed: the web site on its own account, which takes none of this program's locks,
+    // or another workstation's registration. The program's look-up cannot see it yet, so
+    // the registering transaction must wait for it and then refuse, leaving the other
+    // writer's user the only one.
     void concurrentRegistrationIsRefused_data()
     {
+        QTest::addColumn<bool>("webSite");
         QTest::addColumn<QString>("otherLogin");
         QTest::addColumn<QString>("otherEmail");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("same name") << "NewUser"
-                                   << "someone@example.com"
-                                   << "Username already in use."
-                                   << "edtUsername";
-        QTest::newRow("same e-mail") << "someone"
-                                     << "NEW@EXAMPLE.COM"
-                                     << "Email already in use."
-                                     << "edtEmail";
+        for (const bool webSite : {true, false}) {
+            const QString writer = webSite ? "web site, " : "registration, ";
+            QTest::newRow(qPrintable(writer + "same name")) << webSite << "newuser"
+                                                             << "someone@example.com"
+                                                             << "Username already in use."
+                                                             << "edtUsername";
+            QTest::newRow(qPrintable(writer + "same e-mail")) << webSite << "someone"
+                                                               << "NEW@EXAMPLE.COM"
+                                                               << "Email already in use."
+                                                               << "edtEmail";
+        }
     }
 
     void concurrentRegistrationIsRefused()
     {
+        QFETCH(bool, webSite);
         QFETCH(QString, otherLogin);
         QFETCH(QString, otherEmail);
         QFETCH(QString, message);
@@ -328,10 +336,15 @@ private slots:
         TfrmCreateUser dlg(&w);
         showWithFocusOnOk(dlg);
         fill(dlg, "newuser", "new@example.com", "secret");
-        LockHolder other(db,
-            {QStringLiteral("INSERT INTO wp_users (user_login, user_email, user_registered) "
-                            "VALUES ('%1', '%2', NOW())")
-                    .arg(otherLogin, otherEmail)});
+        // The other registration runs what the program runs, on the program's account.
+        const QStringList statements = webSite
+            ? QStringList{QStringLiteral("INSERT INTO wp_users (user_login, user_email, user_registered) "
+                                         "VALUES ('%1', '%2', NOW())")
+                      .arg(otherLogin, otherEmail)}
+            : QStringList{QStringLiteral("INSERT INTO `registration claims` VALUES ('login:%1', NOW())").arg(otherLogin),
+                QStringLiteral("INSERT INTO `registration claims` VALUES ('email:%1', NOW())").arg(otherEmail),
+                QStringLiteral("CALL `register subscriber`('%1', '%2', 'hash', NOW())").arg(otherLogin, otherEmail)};
+        LockHolder other(db, statements, webSite ? db.adminSettings() : db.settings());
         dlg.btnOk->click();
         other.join();
         QVERIFY2(other.sawWaiter(), "the program did not wait for the other writer");
@@ -341,8 +354,63 @@ private slots:
         QVERIFY(dlg.isVisible());
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         QCOMPARE(users(db), QStringList{otherLogin + " " + otherEmail});
-        QCOMPARE(db.scalar("SELECT COUNT(*) FROM wp_usermeta").toInt(), 0);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM wp_usermeta").toInt(), webSite ? 0 : 2);
         dlg.close();
+    }
+
+    // The program's account cannot write the web site's user tables (not even after an
+    // earlier version's grants, which running grants.sql again takes away): only the
+    // registration procedure can, and it writes one plain subscriber or nothing.
+    void siteTablesAreWrittenOnlyByRegistration()
+    {
+        TestDatabase db;
+        TfrmMain w;
+        const QString ann = QString::number(db.addUser("ann", "ann@example.com", "secret"));
+        db.exec("INSERT INTO wp_usermeta (user_id, meta_key, meta_value) VALUES (" + ann
+            + ", 'wp_capabilities', 'a:1:{s:10:\"subscriber\";b:1;}')");
+        db.exec("GRANT INSERT, UPDATE ON wp_users TO veldra_program");
+        db.exec("GRANT INSERT, UPDATE ON wp_usermeta TO veldra_program");
+        db.execFile(databaseFile("grants.sql"));
+        const QString everything = "SELECT CONCAT_WS(' ', ID, user_login, user_pass, user_email, "
+                                   "(SELECT GROUP_CONCAT(umeta_id, meta_key, meta_value ORDER BY umeta_id) "
+                                   "FROM wp_usermeta "
+                                   "WHERE user_id = ID)) FROM wp_users ORDER BY ID";
+        const QStringList before = db.texts(everything);
+        const QString admin = "a:1:{s:13:\"administrator\";b:1;}";
+        const QStringList refused{
+            "INSERT INTO wp_users (user_login, user_email) VALUES ('eve', 'eve@example.com')",
+            "INSERT INTO wp_usermeta (user_id, meta_key, meta_value) VALUES (" + ann + ", 'wp_capabilities', '"
+                + admin + "')",
+            "UPDATE wp_usermeta SET meta_value = '" + admin + "'",
+            "UPDATE wp_users SET user_pass = 'known' WHERE ID = " + ann,
+            "DELETE FROM wp_usermeta",
+            // The procedure will not give a taken name or address (in any letter case) to
+            // another user, nor register without a name.
+            "CALL `register subscriber`('ANN', 'eve@example.com', 'hash', NOW())",
+            "CALL `register subscriber`('eve', 'Ann@Example.com', 'hash', NOW())",
+            "CALL `register subscriber`('', 'eve@example.com', 'hash', NOW())",
+            "CALL `register subscriber`(NULL, 'eve@example.com', 'hash', NOW())"};
+        for (const QString& sql : refused) {
+            bool failed = false;
+            try {
+                Query::execute(sql);
+            } catch (const DbError&) {
+                failed = true;
+            }
+            QVERIFY2(failed, qPrintable("the program's account may run " + sql));
+            QCOMPARE(db.texts(everything), before);
+        }
+        Query::execute("CALL `register subscriber`('eve', 'eve@example.com', 'hash', '2026-05-01 08:00:00')");
+        const QString eve = db.scalar("SELECT ID FROM wp_users WHERE user_login = 'eve'").toString();
+        QCOMPARE(db.texts(everything),
+            before
+                + QStringList{eve + " eve hash eve@example.com "
+                    + db.scalar("SELECT MIN(umeta_id) FROM wp_usermeta WHERE user_id = " + eve).toString()
+                    + "wp_capabilitiesa:1:{s:10:\"subscriber\";b:1;},"
+                    + db.scalar("SELECT MAX(umeta_id) FROM wp_usermeta WHERE user_id = " + eve).toString()
+                    + "wp_user_level0"});
+        QCOMPARE(db.scalar("SELECT user_registered FROM wp_users WHERE ID = " + eve).toDateTime(),
+            QDateTime(QDate(2026, 5, 1), QTime(8, 0)));
     }
 };
 
