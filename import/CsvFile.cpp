@@ -30,31 +30,40 @@ struct Reader {
     QStringList fields;
     QList<CsvRow> rows;
 
+    QList<CsvUndecodable> undecodable;
+
     static void field(void* data, size_t length, void* self)
     {
         auto* r = static_cast<Reader*>(self);
         const auto bytes = QByteArray::fromRawData(static_cast<const char*>(data), qsizetype(length));
-        r->fields << decodeText(bytes, r->encoding);
+        bool readable = true;
+        const QString text = decodeText(bytes, r->encoding, &readable);
+        if (!readable)
+            r->undecodable.append({int(r->fields.size()), r->lineOfFirstUndecodable(bytes)});
+        r->fields << text;
     }
     static void record(int, void* self)
     {
         auto* r = static_cast<Reader*>(self);
         if (r->limit < 0 || r->rows.size() < r->limit)
-            r->rows.append({r->start, r->fields});
+            r->rows.append({r->start, r->fields, r->undecodable});
         r->fields.clear();
+        r->undecodable.clear();
+    }
+    // A field ends on the line being fed; no encoding offered spreads a character over a
+    // line feed, so each of the field's lines can be read on its own.
+    qsizetype lineOfFirstUndecodable(const QByteArray& bytes) const
+    {
+        const QList<QByteArray> lines = bytes.split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (!decodes(lines[i], encoding))
+                return line - (lines.size() - 1 - i);
+        return line;
     }
 };
 
 // No space is trimmed: a field holds exactly what the file holds between its delimiters.
 int noSpace(unsigned char) { return 0; }
-
-bool isValidUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    (void)text;
-    return !decoder.hasError();
-}
 
 // Whether a heading row's cell would rather be data: an amount or a date.
 bool looksLikeData(const QString& cell)
@@ -81,16 +90,46 @@ QString csvFileTooLarge(qint64 bytes)
         .arg(MaxCsvFileBytes / (1024 * 1024));
 }
 
-QString decodeText(const QByteArray& bytes, TextEncoding encoding)
+bool CsvTable::holdsData() const
 {
-    if (encoding == TextEncoding::Utf8)
-        return QString::fromUtf8(bytes);
+    return std::any_of(rows.begin(), rows.end(), [](const CsvRow& row) {
+        return std::any_of(
+            row.fields.begin(), row.fields.end(), [](const QString& f) { return !f.trimmed().isEmpty(); });
+    });
+}
+
+QString encodingName(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
+}
+
+bool decodes(const QByteArray& bytes, TextEncoding encoding)
+{
+    bool readable = true;
+    decodeText(bytes, encoding, &readable);
+    return readable;
+}
+
+QString decodeText(const QByteArray& bytes, TextEncoding encoding, bool* readable)
+{
+    if (encoding == TextEncoding::Utf8) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(bytes);
+        if (readable)
+            *readable = !decoder.hasError();
+        return text;
+    }
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
+    bool undefined = false;
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        *out++ = QChar(b >= 0x80 && b < 0xA0 ? Windows1252High[b - 0x80] : char16_t(b));
+        const char16_t u = b >= 0x80 && b < 0xA0 ? Windows1252High[b - 0x80] : char16_t(b);
+        undefined = undefined || u == 0xFFFD;
+        *out++ = QChar(u);
     }
+    if (readable)
+        *readable = !undefined;
     return text;
 }
 
@@ -104,7 +143,8 @@ CsvTable readCsv(const QByteArray& data, const CsvFormat& format, qsizetype limi
     }
     csv_set_delim(&parser, static_cast<unsigned char>(format.delimiter));
     csv_set_space_func(&parser, noSpace);
-    Reader reader{format.encoding, 1, 1, limit < 0 ? -1 : limit + (format.headings ? 1 : 0), {}, {}};
+    table.encoding = format.encoding;
+    Reader reader{format.encoding, 1, 1, limit < 0 ? -1 : limit + (format.headings ? 1 : 0), {}, {}, {}};
     const qsizetype start = format.byteOrderMark && data.startsWith(Utf8Mark) ? Utf8Mark.size() : 0;
     const char* p = data.constData() + start;
     const char* const end = data.constData() + data.size();
@@ -143,10 +183,12 @@ CsvFormat detectCsvFormat(const QByteArray& data)
     format.byteOrderMark = data.startsWith(Utf8Mark);
     // The first rows are enough to tell; a cut through a UTF-8 sequence is not an error.
     const QByteArray sample = data.left(64 * 1024);
-    format.encoding
-        = format.byteOrderMark || isValidUtf8(data) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
-    // The delimiter that gives the most rows of the first row's width, more than one field.
-    int best = -1;
+    format.encoding = format.byteOrderMark || decodes(data, TextEncoding::Utf8) ? TextEncoding::Utf8
+                                                                                : TextEncoding::Windows1252;
+    // The delimiter that gives the most rows of the first row's width, more than one field;
+    // between equally even ones the one that splits into more fields: a semicolon file
+    // with one decimal comma per row splits evenly on commas too, into two.
+    std::pair<int, qsizetype> best{-1, 0};
     for (const char candidate : {',', ';', '\t'}) {
         CsvFormat trial = format;
         trial.delimiter = candidate;
@@ -156,8 +198,8 @@ CsvFormat detectCsvFormat(const QByteArray& data)
         const qsizetype width = rows.rows.first().fields.size();
         const int even = int(std::count_if(rows.rows.begin(), rows.rows.end(),
             [width](const CsvRow& r) { return r.fields.size() == width; }));
-        if (even > best) {
-            best = even;
+        if (std::pair{even, width} > best) {
+            best = {even, width};
             format.delimiter = candidate;
         }
     }

@@ -16,19 +16,34 @@ struct CsvFormat {
     bool operator==(const CsvFormat&) const = default;
 };
 
+// A field holding bytes the chosen encoding cannot read (its text holds U+FFFD in their
+// place): its column and the file line of the first such byte.
+struct CsvUndecodable {
+    int column = 0;
+    qsizetype line = 0;
+    bool operator==(const CsvUndecodable&) const = default;
+};
+
 // One record of the file: its fields and the file line it starts on (a quoted field may
 // hold line breaks, so a record can span lines).
 struct CsvRow {
     qsizetype line = 0;
     QStringList fields;
+    QList<CsvUndecodable> undecodable;
 };
 
 struct CsvTable {
+    TextEncoding encoding = TextEncoding::Utf8; // the one the fields were read with
     QStringList headings; // empty unless the format says the first row holds them
     QList<CsvRow> rows; // the data rows
     QString error; // empty when the whole file could be read
     qsizetype columnCount() const;
+    // Whether any data row holds more than blanks.
+    bool holdsData() const;
 };
+
+// The encoding's name as the window offers it.
+QString encodingName(TextEncoding encoding);
 
 // Files above this size are refused before they are read: the rows of a larger file,
 // held as text, would take more memory than a workstation should give one window.
@@ -45,5 +60,8 @@ CsvFormat detectCsvFormat(const QByteArray& data);
 // preview). A quote that is never closed is an error naming its line.
 CsvTable readCsv(const QByteArray& data, const CsvFormat& format, qsizetype limit = -1);
 
-// Bytes of the given encoding as text.
-QString decodeText(const QByteArray& bytes, TextEncoding encoding);
+// Bytes of the given encoding as text; a byte it cannot read becomes U+FFFD and, when
+// `readable` is given, sets it false.
+QString decodeText(const QByteArray& bytes, TextEncoding encoding, bool* readable = nullptr);
+// Whether every byte reads as text in the encoding.
+bool decodes(const QByteArray& bytes, TextEncoding encoding);

@@ -1,12 +1,14 @@
 #include "import/Import.h"
 
 #include "context/BookSelection.h"
+#include "context/BookStores.h"
 #include "context/PeriodStore.h"
 #include "db/Transaction.h"
 #include "import/ImportStore.h"
 #include "journal/JournalEntriesTab.h"
 #include "journal/JournalStore.h"
 #include "setup/AccountStore.h"
+#include "standard/GrowWithWindow.h"
 #include "standard/LabeledEdit.h"
 #include "standard/Standard.h"
 #include "standard/StringGrid.h"
@@ -21,6 +23,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -147,6 +150,23 @@ TfrmImport::TfrmImport(const BookContext& books, QWidget* parent)
     btnCheck->setGeometry(790, 631, 75, 25);
 
     FormCreate();
+    // The books it writes into, in sight all the time the window is open; the year box
+    // shows "company - year", the title names the year by its own description.
+    const std::optional<FinancialYearRecord> year = YearStore::record(m_books.selection.yearId());
+    setWindowTitle(QStringLiteral("%1 — %2, %3")
+                       .arg(windowTitle(), m_books.selection.companyText(),
+                           year ? year->description : m_books.selection.yearText()));
+    // A larger window shows more of the problems; the rest keeps its place.
+    auto* grow = new GrowWithWindow(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{gbFile, sgPreview, gbMapping})
+        grow->add(w, GrowWithWindow::Right);
+    grow->add(gbProblems, GrowWithWindow::Right | GrowWithWindow::Bottom);
+    grow->add(sgProblems, GrowWithWindow::Right | GrowWithWindow::Bottom);
+    grow->add(btnCopyProblems, GrowWithWindow::Left | GrowWithWindow::Right);
+    grow->add(pbImport, GrowWithWindow::Top | GrowWithWindow::Bottom | GrowWithWindow::Right);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnCancel, btnCheck, btnImport})
+        grow->add(
+            w, GrowWithWindow::Left | GrowWithWindow::Top | GrowWithWindow::Right | GrowWithWindow::Bottom);
     btnImport->setText(QStringLiteral("Import"));
     btnImport->setDefault(true);
     cbDelimiter->setCurrentIndex(0);
@@ -229,6 +249,18 @@ bool TfrmImport::openFile(const QString& path)
     return true;
 }
 
+void TfrmImport::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == edtFile) {
+        // The box's own editingFinished has read a newly typed path by now.
+        if (edtFile->text().isEmpty())
+            refuse(edtFile, QStringLiteral("Choose the file to import."));
+        e->accept();
+        return;
+    }
+    EditDialog::keyPressEvent(e);
+}
+
 CsvFormat TfrmImport::format() const
 {
     CsvFormat f;
@@ -276,8 +308,9 @@ void TfrmImport::reread()
     sgPreview->endUpdate();
     sgPreview->setColumnWidth(0, 50);
     fillColumnBoxes();
-    showProblems(m_table.error.isEmpty() ? QList<ImportProblem>{}
-                                         : QList<ImportProblem>{{0, QString(), QString(), m_table.error}});
+    const QString fault = m_path.isEmpty() ? QString() : tableProblem(m_table);
+    showProblems(
+        fault.isEmpty() ? QList<ImportProblem>{} : QList<ImportProblem>{{0, QString(), QString(), fault}});
 }
 
 void TfrmImport::fillColumnBoxes()
@@ -314,6 +347,16 @@ void TfrmImport::guessMapping()
     m.debit = find({"debit", "debit amount"});
     m.credit = find({"credit", "credit amount"});
     m.debitCredit = m.amount < 0 && m.debit >= 0 && m.credit >= 0;
+    // The separators the amounts are written with, when their texts show them.
+    QStringList amounts;
+    for (const CsvRow& row : m_table.rows)
+        for (const int c : m.debitCredit ? QList<int>{m.debit, m.credit} : QList<int>{m.amount})
+            if (c >= 0)
+                amounts << row.fields.value(c);
+    if (const std::optional<AmountSeparators> s = suggestAmountSeparators(amounts)) {
+        m.decimalSeparator = s->decimal;
+        m.thousandsSeparator = s->thousands;
+    }
     setMapping(m);
 }
 
@@ -447,7 +490,15 @@ void TfrmImport::setRunning(bool running)
             static_cast<QWidget*>(btnImport), static_cast<QWidget*>(btnCopyProblems)})
         w->setEnabled(!running);
     btnCancel->setEnabled(running);
-    if (!running)
+    if (running)
+        pbImport->setValue(0);
+}
+
+void TfrmImport::finishRun(bool completed)
+{
+    setRunning(false);
+    // A run that went through leaves the bar full; one cancelled or failed empties it.
+    if (!completed)
         pbImport->setValue(0);
 }
 
@@ -464,8 +515,8 @@ bool TfrmImport::checkInput()
 {
     if (m_path.isEmpty())
         return refuse(edtFile, QStringLiteral("Choose the file to import."));
-    if (!m_table.error.isEmpty())
-        return refuse(cbDelimiter, m_table.error);
+    if (const QString fault = tableProblem(m_table); !fault.isEmpty())
+        return refuse(m_table.error.isEmpty() ? static_cast<QWidget*>(edtFile) : cbDelimiter, fault);
     const ImportMapping m = mapping();
     if (const QString fault = mappingProblem(m); !fault.isEmpty())
         return refuse(gbMapping, fault);
@@ -485,7 +536,7 @@ bool TfrmImport::checkInput()
     setRunning(true);
     m_check = checkImport(
         m_table, m, accounts, periods, [this](qsizetype done, qsizetype total) { return step(done, total); });
-    setRunning(false);
+    finishRun(!m_check.cancelled);
     if (m_check.cancelled) {
         m_check = {};
         Boodskap(Cancelled, false);
@@ -574,7 +625,7 @@ void TfrmImport::Save()
                 throw SaveRefused{nullptr, Cancelled, {}};
         },
         [this] { return ImportStore::saved(m_saveKey); }, Failed);
-    setRunning(false);
+    finishRun(result == SaveResult::Saved);
     if (result != SaveResult::Saved)
         return;
     if (first > 0)

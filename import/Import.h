@@ -11,6 +11,7 @@ class StringGrid;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -39,6 +40,12 @@ public:
     // Closing while checking or saving cancels instead (the save then writes nothing).
     void reject() override;
 
+protected:
+    // Enter in the file box reads the file there and does not import before the mapping
+    // has been seen.
+    void keyPressEvent(QKeyEvent* e) override;
+
+public:
     // The problems grid as tab-separated text with its headings, as Copy puts it on the
     // clipboard.
     QString problemsText() const;
@@ -95,6 +102,7 @@ private:
     // Progress and Cancel: false once Cancel was pressed.
     bool step(qsizetype done, qsizetype total);
     void setRunning(bool running);
+    void finishRun(bool completed);
 
     BookContext m_books;
     QString m_path;

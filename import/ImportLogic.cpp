@@ -152,6 +152,77 @@ QString mappingProblem(const ImportMapping& m)
     return {};
 }
 
+QString tableProblem(const CsvTable& table)
+{
+    if (!table.error.isEmpty())
+        return table.error;
+    if (!table.holdsData())
+        return QStringLiteral("The file holds no lines to import.");
+    return {};
+}
+
+std::optional<AmountSeparators> suggestAmountSeparators(const QStringList& amounts)
+{
+    const QString separators = QStringLiteral(".,' ");
+    int pointDecimals = 0, commaDecimals = 0;
+    QChar thousands;
+    bool contradiction = false;
+    auto grouped = [&](QChar c) {
+        if (!thousands.isNull() && thousands != c)
+            contradiction = true;
+        thousands = c;
+    };
+    for (const QString& amount : amounts) {
+        QString t = amount.trimmed();
+        if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')))
+            t.remove(0, 1);
+        const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+        if (t.isEmpty() || !digit(t.front()) || !digit(t.back()))
+            continue;
+        QString seps; // the separators in order
+        bool other = false;
+        for (const QChar c : t) {
+            if (digit(c))
+                continue;
+            if (!separators.contains(c)) {
+                other = true;
+                break;
+            }
+            seps += c;
+        }
+        if (other || seps.isEmpty())
+            continue;
+        const QChar last = seps.back();
+        const QString before = seps.left(seps.size() - 1);
+        const bool decimalMark = last == QLatin1Char('.') || last == QLatin1Char(',');
+        if (!before.isEmpty() && !before.contains(last)) {
+            // "1.234,50": the last one is the decimal mark, the ones before it group.
+            if (!decimalMark || before.count(before.front()) != before.size())
+                continue;
+            (last == QLatin1Char(',') ? commaDecimals : pointDecimals)++;
+            grouped(before.front());
+        } else if (!before.isEmpty()) {
+            // "1,234,567": only grouping.
+            if (seps.count(last) == seps.size())
+                grouped(last);
+        } else if (!decimalMark) {
+            grouped(last); // "12 000"
+        } else if (t.size() - t.lastIndexOf(last) - 1 != 3) {
+            (last == QLatin1Char(',') ? commaDecimals : pointDecimals)++; // "150,25"
+        } // "1,234" reads either way
+    }
+    if (contradiction || (pointDecimals > 0 && commaDecimals > 0))
+        return std::nullopt;
+    if (pointDecimals == 0 && commaDecimals == 0 && thousands.isNull())
+        return std::nullopt;
+    const QChar decimal = commaDecimals > 0 || (pointDecimals == 0 && thousands == QLatin1Char('.'))
+        ? QLatin1Char(',')
+        : QLatin1Char('.');
+    if (thousands == decimal)
+        return std::nullopt;
+    return AmountSeparators{decimal, thousands};
+}
+
 QString columnName(const CsvTable& table, int column)
 {
     const QString heading = table.headings.value(column).trimmed();
@@ -191,6 +262,14 @@ ImportCheck checkImport(const CsvTable& table, const ImportMapping& m, const Acc
             }
         if (!ok)
             continue;
+        // Text read with the wrong encoding would be stored with U+FFFD in its place.
+        for (const CsvUndecodable& u : row.undecodable)
+            if (used.contains(u.column)) {
+                result.problems.append({u.line, columnName(table, u.column), cell(row, u.column),
+                    QStringLiteral("The text holds bytes that are not %1; choose the file's encoding.")
+                        .arg(encodingName(table.encoding))});
+                ok = false;
+            }
 
         const QString dateText = cell(row, m.date);
         const QString description = cell(row, m.description);
@@ -205,7 +284,12 @@ ImportCheck checkImport(const CsvTable& table, const ImportMapping& m, const Acc
                 QStringLiteral("The date is not in an open period of the selected financial year."));
             ok = false;
         }
-        if (!ToetsText(description, 3, false, false, false)
+        if (hasControlCharacters(description)) {
+            problem(row, m.description,
+                QStringLiteral("The journal entry description may not contain line breaks, tabs or other "
+                               "control characters."));
+            ok = false;
+        } else if (!ToetsText(description, 3, false, false, false)
             || description.toUcs4().size() > MaxEntryDescriptionCharacters) {
             problem(row, m.description,
                 QStringLiteral(

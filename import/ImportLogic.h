@@ -89,6 +89,18 @@ ImportCheck checkImport(const CsvTable& table, const ImportMapping& mapping, con
 
 // The mapping's own faults (a required part without a column), before any row is read.
 QString mappingProblem(const ImportMapping& mapping);
+// What keeps the file from being checked at all: a part it could not read, or no data rows.
+QString tableProblem(const CsvTable& table);
+
+// The decimal and thousands separators (null: none) the amount texts are written with,
+// when they show them and agree; empty when they do not tell (whole numbers only) or
+// contradict each other.
+struct AmountSeparators {
+    QChar decimal;
+    QChar thousands;
+    bool operator==(const AmountSeparators&) const = default;
+};
+std::optional<AmountSeparators> suggestAmountSeparators(const QStringList& amounts);
 
 // A column's name in messages: its heading, else "Column 3".
 QString columnName(const CsvTable& table, int column);

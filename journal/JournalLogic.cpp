@@ -125,6 +125,11 @@ std::optional<LineProblem> checkJournalLines(const QList<JournalLine>& lines, co
 
 std::optional<QString> lineDescriptionFault(const QString& description)
 {
+    // Named for what it is: a NUL or a tab in a description of any length is not a
+    // description left out.
+    if (hasControlCharacters(description))
+        return QStringLiteral(
+            "Line description may not contain line breaks, tabs or other control characters.");
     if (!ToetsText(description, 3, false, false, false))
         return QStringLiteral("Line description not specified.");
     if (description.toUcs4().size() > MaxTextColumnCharacters)

@@ -38,11 +38,15 @@ bool toInt32(const QString& text, qint32& out)
 
 // A box holds one line: a pasted line break, tab or NUL would store a value that looks
 // like another one ("Acme" and "Acme" with a line break) or cuts the text short elsewhere.
+// The bidirectional embeddings, overrides and isolates reorder what follows them, so a
+// text could read otherwise on screen than it is stored and compared.
 bool hasControlCharacters(const QString& text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
         return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
-            || c.category() == QChar::Separator_Paragraph;
+            || c.category() == QChar::Separator_Paragraph || (u >= 0x202A && u <= 0x202E)
+            || (u >= 0x2066 && u <= 0x2069);
     });
 }
 

@@ -17,5 +17,6 @@ QString InvalidWords(const QString& Teks);
 // The most characters a description stored in a TEXT column may have: its 65 535 bytes
 // hold that many in any script (four bytes a character at most).
 inline constexpr int MaxTextColumnCharacters = 16000;
-// Line breaks, tabs, NUL and the like, which a one-line box never holds.
+// Line breaks, tabs, NUL and the like, which a one-line box never holds, and the
+// bidirectional controls (U+202A to U+202E, U+2066 to U+2069).
 bool hasControlCharacters(const QString& text);

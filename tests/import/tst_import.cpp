@@ -13,8 +13,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -184,6 +186,7 @@ private slots:
     }
 
     // Each format through the window: what was detected or chosen is how the file is read.
+    // The amounts' separators are suggested from their texts.
     void formats_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -213,16 +216,189 @@ private slots:
         TfrmImport f(d.w.books(), &d.w);
         QVERIFY(f.openFile(files.write(bytes)));
         QCOMPARE(f.cbAmountKind->currentIndex(), debitCredit ? 1 : 0);
-        if (commaDecimals) {
-            choose(f.cbDecimalSeparator, "Comma");
-            choose(f.cbThousandsSeparator, "Point");
-        }
+        QCOMPARE(f.cbDelimiter->currentText(), QString(commaDecimals ? "Semicolon" : "Tab"));
+        QCOMPARE(f.cbDecimalSeparator->currentText(), QString(commaDecimals ? "Comma" : "Point"));
+        QCOMPARE(f.cbThousandsSeparator->currentText(), QString(commaDecimals ? "Point" : "None"));
         f.btnImport->click();
         QCOMPARE(d.log.messages,
             QStringList{"1 journal entries with 2 lines were imported as JE 1001 to JE 1001."});
         QCOMPARE(d.db.texts("SELECT `transaction description` FROM transactions"), QStringList{description});
         QCOMPARE(d.db.texts("SELECT amount FROM `transaction details` ORDER BY `line nr`"),
             (QStringList{"1234.5000", "-1234.5000"}));
+    }
+
+    // A semicolon file with decimal commas and no heading row is split on its semicolons,
+    // though each row holds one comma too; with headings its decimal comma is suggested.
+    void semicolonFileWithDecimalCommas()
+    {
+        JournalBooks d;
+        CsvFixture files;
+        const QByteArray rows = "1;01/12/2026;Cash sale;1000.200;Deposit;150,25\n"
+                                "1;01/12/2026;Cash sale;1000.300;Sale;-150,25\n";
+        TfrmImport f(d.w.books(), &d.w);
+        QVERIFY(f.openFile(files.write(rows)));
+        QCOMPARE(f.cbDelimiter->currentText(), QString("Semicolon"));
+        QCOMPARE(f.sgPreview->cell(6, 2), QString("-150,25"));
+        QVERIFY(f.openFile(
+            files.write("Entry;Date;Description;Account;Line Description;Amount\n" + rows, "h.csv")));
+        QCOMPARE(f.cbDelimiter->currentText(), QString("Semicolon"));
+        QCOMPARE(f.cbDecimalSeparator->currentText(), QString("Comma"));
+        QCOMPARE(f.cbThousandsSeparator->currentText(), QString("None"));
+        f.btnImport->click();
+        QCOMPARE(d.db.texts("SELECT amount FROM `transaction details` ORDER BY `line nr`"),
+            (QStringList{"150.2500", "-150.2500"}));
+    }
+
+    // Bytes the chosen encoding cannot read are listed with their lines, and nothing is
+    // written; the right encoding then imports the text as it is.
+    void bytesTheEncodingCannotReadAreProblems()
+    {
+        JournalBooks d;
+        CsvFixture files;
+        TfrmImport f(d.w.books(), &d.w);
+        f.show();
+        QVERIFY(f.openFile(files.write("Entry,Date,Description,Account,Line Description,Amount\n"
+                                       "1,01/12/2026,Caf\xE9,1000.200,Deposit,10\n"
+                                       "1,01/12/2026,Caf\xE9,1000.300,Sale,-10\n")));
+        QCOMPARE(f.cbEncoding->currentText(), QString("Windows-1252"));
+        choose(f.cbEncoding, "UTF-8");
+        f.btnImport->click();
+        QCOMPARE(d.log.messages.value(0).left(28), QString("The file has 2 problem(s); n"));
+        const QString problem
+            = "Description\tCaf\uFFFD\tThe text holds bytes that are not UTF-8; choose the file's "
+              "encoding.\n";
+        QCOMPARE(f.problemsText(), "Line\tColumn\tText Found\tProblem\n2\t" + problem + "3\t" + problem);
+        QCOMPARE(d.count("transactions"), 0);
+        choose(f.cbEncoding, "Windows-1252");
+        f.btnImport->click();
+        QCOMPARE(d.db.texts("SELECT `transaction description` FROM transactions"), QStringList{"Caf\u00E9"});
+    }
+
+    // A NUL and a right-to-left override are named control characters, not missing text.
+    void controlCharactersAreNamed()
+    {
+        JournalBooks d;
+        CsvFixture files;
+        QByteArray bytes = "Entry,Date,Description,Account,Line Description,Amount\n"
+                           "1,01/12/2026,Cash sale,1000.200,Dep";
+        bytes += '\0';
+        bytes += "osit,10\n1,01/12/2026,Cash sale,1000.300,Sale,-10\n"
+                 "2,02/12/2026,Rent \xE2\x80\xAElasrever,1000.300,Rent,-5\n";
+        TfrmImport f(d.w.books(), &d.w);
+        QVERIFY(f.openFile(files.write(bytes)));
+        f.btnImport->click();
+        QCOMPARE(f.problemsText(),
+            QString("Line\tColumn\tText Found\tProblem\n"
+                    "2\tLine Description\tDep%1osit\tLine description may not contain line breaks, tabs or "
+                    "other control characters.\n"
+                    "4\tDescription\tRent \u202Elasrever\tThe journal entry description may not contain line "
+                    "breaks, tabs or other control characters.\n")
+                .arg(QChar(0)));
+        QCOMPARE(d.count("transactions"), 0);
+    }
+
+    // A file with no data rows says so, with the cursor in the file box, and no mapping is
+    // asked for.
+    void fileWithoutLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("blank") << QByteArray(" \r\n\n\t\n");
+    }
+    void fileWithoutLines()
+    {
+        QFETCH(QByteArray, bytes);
+        JournalBooks d;
+        CsvFixture files;
+        TfrmImport f(d.w.books(), &d.w);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.openFile(files.write(bytes)));
+        QCOMPARE(f.problemsText(),
+            QString("Line\tColumn\tText Found\tProblem\n\t\t\tThe file holds no lines to import.\n"));
+        f.btnCheck->setFocus();
+        f.btnImport->click();
+        QCOMPARE(d.log.messages, QStringList{"The file holds no lines to import."});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.edtFile));
+        QVERIFY(f.isVisible());
+    }
+
+    // Enter (either key) in the file box reads the typed file and imports nothing; in an
+    // empty box it asks for a file.
+    void enterInTheFileBoxReadsTheFile()
+    {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            JournalBooks d;
+            CsvFixture files;
+            const QString path = files.write(ThreeEntries);
+            TfrmImport f(d.w.books(), &d.w);
+            f.show();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.edtFile));
+            QTest::keyClicks(f.edtFile, path);
+            QTest::keyClick(f.edtFile, key);
+            QCOMPARE(f.sgPreview->cell(0, 1), QString("2"));
+            QCOMPARE(f.cbAccount->currentText(), QString("4: Account"));
+            QCOMPARE(d.log.messages, QStringList{});
+            QVERIFY(f.isVisible());
+            QCOMPARE(d.count("transactions"), 0);
+
+            f.edtFile->clear();
+            QTest::keyClick(f.edtFile, key);
+            QCOMPARE(d.log.messages, QStringList{"Choose the file to import."});
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.edtFile));
+            QCOMPARE(d.count("transactions"), 0);
+        }
+    }
+
+    // The bar ends full after a check and an import that went through.
+    void progressEndsFull()
+    {
+        ShownImport x;
+        QCOMPARE(x.f.pbImport->value(), 0);
+        x.f.btnCheck->click();
+        QCOMPARE(
+            x.d.log.messages, QStringList{"The file holds 3 journal entries with 6 lines and no problems."});
+        QCOMPARE(x.f.pbImport->value(), 100);
+        QCOMPARE(x.f.pbImport->text(), QString("100%"));
+        QString atMessage;
+        x.d.log.onMessage = [&](const QString&) { atMessage = x.f.pbImport->text(); };
+        x.f.btnImport->click();
+        QCOMPARE(x.d.count("transactions"), 3);
+        QCOMPARE(atMessage, QString("100%"));
+    }
+
+    // The title names the books written into; a larger window shows more problems, the
+    // rest keeping its place, and it is never smaller than laid out.
+    void titleAndGrowingWindow()
+    {
+        JournalBooks d;
+        CsvFixture files;
+        QByteArray bytes = "Entry,Date,Description,Account,Line Description,Amount\n";
+        for (int i = 0; i < 30; ++i)
+            bytes += "1,01/12/2026,Cash sale,1000.999,Deposit,10\n";
+        TfrmImport f(d.w.books(), &d.w);
+        QCOMPARE(f.windowTitle(), QString("Import Journal Entries \u2014 Acme, 2026"));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.openFile(files.write(bytes)));
+        f.btnCheck->click();
+        const QSize laidOut = f.size();
+        QCOMPARE(f.minimumSize(), laidOut);
+        const QRect group = f.gbProblems->geometry(), mapping = f.gbMapping->geometry(),
+                    import = f.btnImport->geometry(), preview = f.sgPreview->geometry();
+        auto lastRowInSight = [&] { return f.sgProblems->rowAt(f.sgProblems->viewport()->height() - 1); };
+        const int before = lastRowInSight();
+        QVERIFY(before > 0);
+        f.resize(laidOut + QSize(200, 160));
+        QTRY_COMPARE(f.gbProblems->geometry(), group.adjusted(0, 0, 200, 160));
+        QCOMPARE(f.btnImport->geometry(), import.translated(200, 160));
+        QCOMPARE(f.gbMapping->geometry(), mapping.adjusted(0, 0, 200, 0));
+        QCOMPARE(f.sgPreview->geometry(), preview.adjusted(0, 0, 200, 0));
+        QVERIFY(f.rect().contains(f.btnImport->geometry()));
+        QTRY_VERIFY2(lastRowInSight() >= before + 5, qPrintable(QString::number(lastRowInSight())));
+        f.resize(laidOut - QSize(100, 100));
+        QTRY_COMPARE(f.size(), laidOut);
     }
 
     // An unbalanced entry in the middle of the file: every problem listed with its line,

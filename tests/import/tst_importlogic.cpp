@@ -40,6 +40,8 @@ CsvTable table(const QByteArray& text)
 }
 
 const QByteArray Heading = "Key,Date,Description,Account,Line,Amount\n";
+const QString ControlInLine
+    = "Line description may not contain line breaks, tabs or other control characters.";
 }
 
 class TestImportLogic : public QObject {
@@ -98,6 +100,16 @@ private slots:
         CsvFormat forced = detectCsvFormat(utf8);
         forced.encoding = TextEncoding::Windows1252;
         QCOMPARE(readCsv(utf8, forced).rows[0].fields[1], QString::fromUtf8("CafÃ© â‚¬ 5"));
+        QVERIFY(readCsv(utf8, forced).rows[0].undecodable.isEmpty());
+        // A byte UTF-8 cannot read is marked with its column and the line it is on, also
+        // inside a quoted field that spans lines.
+        CsvFormat asUtf8 = detectCsvFormat(cp1252);
+        asUtf8.encoding = TextEncoding::Utf8;
+        const CsvTable t = readCsv(cp1252 + "02/03/2026,\"Two\nlines \xE9\",\xE9\n", asUtf8);
+        QCOMPARE(t.rows[0].undecodable, (QList<CsvUndecodable>{{1, 2}}));
+        QCOMPARE(t.rows[1].line, 3);
+        QCOMPARE(t.rows[1].undecodable, (QList<CsvUndecodable>{{1, 4}, {2, 4}}));
+        QCOMPARE(t.rows[1].fields[1], QString("Two\nlines \uFFFD"));
     }
 
     // Headings are found when the first row holds no figure and the second does; a file
@@ -236,9 +248,17 @@ private slots:
                        "The journal entry description must hold 3 to 50 characters and no line breaks or tabs."),
                    p(3, "Description", "ab",
                        "The journal entry description must hold 3 to 50 characters and no line breaks or tabs."),
-                   p(3, "Line", "Tab\tin", "Line description not specified."),
+                   p(3, "Line", "Tab\tin", ControlInLine),
                    p(4, "Description", QString(51, 'x'),
                        "The journal entry description must hold 3 to 50 characters and no line breaks or tabs.")};
+        // A NUL or a bidirectional override is named for what it is, whatever the length.
+        QTest::newRow("control characters")
+            << QByteArray("A,01/03/2026,Cash sale,1000.200,Dep") + QByteArray(1, '\0') + "osit,100\n"
+                + QString("B,01/03/2026,Cash \u202Eelas,1000.300,Sale,-100\n").toUtf8()
+            << QList<ImportProblem>{p(2, "Line", QString("Dep") + QChar(0) + "osit", ControlInLine),
+                   p(3, "Description", "Cash \u202Eelas",
+                       "The journal entry description may not contain line breaks, tabs or other control "
+                       "characters.")};
         QTest::newRow("unbalanced entry in the middle")
             << (balanced("A") + "B,02/03/2026,Rent,1000.200,Rent,40\nB,02/03/2026,Rent,1000.300,Rent,-39.99\n"
                    + balanced("C"))
@@ -261,6 +281,93 @@ private slots:
         QFETCH(QByteArray, rows);
         QFETCH(QList<ImportProblem>, problems);
         QCOMPARE(checkImport(table(Heading + rows), keyed(), accounts(), March).problems, problems);
+    }
+
+    // Bytes the chosen encoding cannot read are a problem of the mapped column they are in,
+    // on the line they are on (a quoted field may span lines); in a column not imported
+    // they harm nothing. Windows-1252 leaves five bytes undefined.
+    void undecodableBytes_data()
+    {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QList<ImportProblem>>("problems");
+        const QString notUtf8 = "The text holds bytes that are not UTF-8; choose the file's encoding.";
+        QTest::newRow("Windows-1252 read as UTF-8")
+            << QByteArray("A,01/03/2026,Caf\xE9,1000.200,Deposit,100\n"
+                          "A,01/03/2026,Caf\xE9,1000.300,Sale,-100,\"not\nimported \xE9\"\n")
+            << int(TextEncoding::Utf8)
+            << QList<ImportProblem>{
+                   {2, "Description", "Caf\uFFFD", notUtf8}, {3, "Description", "Caf\uFFFD", notUtf8}};
+        QTest::newRow("UTF-8 cut short")
+            << QByteArray("A,01/03/2026,Cash sale,1000.200,Deposit \xE2\x82,100\n") << int(TextEncoding::Utf8)
+            << QList<ImportProblem>{{2, "Line", "Deposit \uFFFD\uFFFD", notUtf8}};
+        QTest::newRow("byte Windows-1252 leaves undefined")
+            << QByteArray("A,01/03/2026,Cash sale,1000.200,Deposit \x81,100\n")
+            << int(TextEncoding::Windows1252)
+            << QList<ImportProblem>{{2, "Line", "Deposit \uFFFD",
+                   "The text holds bytes that are not Windows-1252; choose the file's encoding."}};
+    }
+    void undecodableBytes()
+    {
+        QFETCH(QByteArray, rows);
+        QFETCH(int, encoding);
+        QFETCH(QList<ImportProblem>, problems);
+        CsvFormat f;
+        f.headings = true;
+        f.encoding = TextEncoding(encoding);
+        QCOMPARE(checkImport(readCsv(Heading + rows, f), keyed(), accounts(), March).problems, problems);
+    }
+
+    // A file with no data rows is said to be one before any mapping is asked for.
+    void emptyFiles()
+    {
+        for (const QByteArray& bytes : {QByteArray(), QByteArray("\n\n"), QByteArray("  \r\n\t\n ,  ,\n")}) {
+            const CsvTable t = readCsv(bytes, detectCsvFormat(bytes));
+            QCOMPARE(tableProblem(t), QString("The file holds no lines to import."));
+        }
+        QCOMPARE(tableProblem(table(Heading + "A,01/03/2026,Cash sale,1000.200,Deposit,100\n")), QString());
+        QCOMPARE(tableProblem(readCsv("a,\"b\n", {})),
+            QString("A quoted field of the row that starts on line 1 is never closed."));
+    }
+
+    // A semicolon file with decimal commas: the semicolon splits it, though each row holds
+    // one comma too.
+    void semicolonsWithDecimalCommas()
+    {
+        const QByteArray bytes = "1;01/03/2026;Rent;1000.300;Rent paid;-1500,00\n"
+                                 "1;01/03/2026;Rent;1000.200;From bank;1500,00\n";
+        QCOMPARE(detectCsvFormat(bytes).delimiter, ';');
+        QCOMPARE(detectCsvFormat(QByteArray(bytes).replace(';', ',').replace(",00", "")).delimiter, ',');
+    }
+
+    // The separators the amounts show, or none when they do not tell or disagree.
+    void amountSeparators_data()
+    {
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("expected"); // decimal and thousands ("-" none); empty: no suggestion
+        QTest::newRow("decimal commas") << QStringList{"-1500,00", "12,5", "", "40"} << ",-";
+        QTest::newRow("grouped with points") << QStringList{"1.234,50", "-12,5"} << ",.";
+        QTest::newRow("decimal points") << QStringList{"150.25", "-150.25"} << ".-";
+        QTest::newRow("grouped with commas") << QStringList{"1,234,567.89", "-40"} << ".,";
+        QTest::newRow("grouping alone tells") << QStringList{"1,234,567"} << ".,";
+        QTest::newRow("points grouping alone") << QStringList{"1.234.567"} << ",.";
+        QTest::newRow("spaces and a comma") << QStringList{"-1 234,5"} << ", ";
+        QTest::newRow("apostrophes") << QStringList{"1'234.50"} << ".'";
+        QTest::newRow("whole numbers") << QStringList{"40", "-40", ""} << "";
+        QTest::newRow("three decimals read either way") << QStringList{"1,234", "-1,234"} << "";
+        QTest::newRow("disagreeing decimals") << QStringList{"12,5", "12.5"} << "";
+        QTest::newRow("comma groups and decimals") << QStringList{"1,234,567", "12,5"} << "";
+        QTest::newRow("not amounts") << QStringList{"abc", "12,5x", "1.2.3,4,5"} << "";
+    }
+    void amountSeparators()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, expected);
+        const std::optional<AmountSeparators> s = suggestAmountSeparators(amounts);
+        const QString found = s
+            ? QString(s->decimal) + (s->thousands.isNull() ? QString("-") : QString(s->thousands))
+            : QString();
+        QCOMPARE(found, expected);
     }
 
     // An entry of more than 100 lines is refused at its 101st line.

@@ -370,6 +370,12 @@ private slots:
                 << "The value you supplied for Journal Entry Description is not valid.\r -  The value must contain at "
                    "least 3 characters and not any leading zeros or spaces."
                 << "edtJournalEntryDescription" << 0 << 0;
+            // A right-to-left override would make the description read otherwise than stored.
+            row("bidi control in description")
+                << "The value you supplied for Journal Entry Description is not valid.\r -  The value must contain at "
+                   "least 3 characters and not any leading zeros or spaces.\r -  The value may not contain line "
+                   "breaks, tabs or other control characters."
+                << "edtJournalEntryDescription" << 0 << 0;
             row("no lines") << "Account number not specified on line nr 1."
                             << "sg" << JE.AccountNumber << 1;
             row("gap") << "Account number not specified on line nr 2."
@@ -380,6 +386,9 @@ private slots:
                                    << "sg" << JE.AccountNumber << 1;
             row("short line description") << "Line description not specified on line nr 2."
                                           << "sg" << JE.LineDescription << 2;
+            row("NUL in line description")
+                << "Line description may not contain line breaks, tabs or other control characters on line nr 2."
+                << "sg" << JE.LineDescription << 2;
             row("three decimals") << "Amount not correct on line nr 2."
                                   << "sg" << JE.Amount << 2;
             row("other separator") << "Amount not correct on line nr 1."
@@ -412,6 +421,8 @@ private slots:
             d.w.cbFinancialPeriod->setCurrentIndex(-1);
         else if (case_ == "short description")
             f.edtJournalEntryDescription->setText("ab");
+        else if (case_ == "bidi control in description")
+            f.edtJournalEntryDescription->setText("Month \u202Edne");
         else if (case_ == "gap") {
             typeLine(f, 1, "1000.200", "Deposit", "10");
             typeLine(f, 3, "1000.300", "Sale", "-10");
@@ -420,9 +431,10 @@ private slots:
             typeLine(f, 2, "1000", "Sale", "-10");
         } else if (case_ == "unknown account")
             typeLine(f, 1, "1000.2", "Deposit", "10");
-        else if (case_ == "short line description") {
+        else if (case_ == "short line description" || case_ == "NUL in line description") {
             typeLine(f, 1, "1000.200", "Deposit", "10");
-            typeLine(f, 2, "1000.300", "ab", "-10");
+            typeLine(f, 2, "1000.300",
+                case_ == "short line description" ? "ab" : QString("Sa") + QChar(0) + "le", "-10");
         } else if (case_ == "three decimals") {
             typeLine(f, 1, "1000.200", "Deposit", "12" + sep + "34");
             typeLine(f, 2, "1000.300", "Sale", "-12" + sep + "345");
@@ -433,7 +445,8 @@ private slots:
             typeLine(f, 2, "1000.300", "Sale", "-99" + sep + "99");
         }
         // Every case but the period's has lines that would pass, so only its own check speaks.
-        if (case_.contains("period") || case_ == "short description") {
+        if (case_.contains("period") || case_ == "short description"
+            || case_ == "bidi control in description") {
             typeLine(f, 1, "1000.200", "Deposit", "10");
             typeLine(f, 2, "1000.300", "Sale", "-10");
         }

@@ -138,6 +138,13 @@ private slots:
             << "AB"
             << "The value you supplied for Company Name is not valid.\r -  The value "
                "must contain at least 3 characters and not any leading zeros or spaces.";
+        // A right-to-left override would show the name otherwise than it is stored.
+        QTest::newRow("right-to-left override")
+            << "New Company"
+            << "Acme \u202EdtL"
+            << "The value you supplied for Company Name is not valid.\r -  The value must contain at least 3 "
+               "characters and not any leading zeros or spaces.\r -  The value may not contain line breaks, tabs "
+               "or other control characters.";
         QTest::newRow("a listed company's name") << "New Company"
                                                  << "Alpha Farms" << inUse;
         QTest::newRow("differs in case only") << "New Company"

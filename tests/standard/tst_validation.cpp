@@ -125,6 +125,16 @@ private slots:
             << QStringLiteral("Ac\u2028me") << 3 << false << false << false << false;
         QTest::newRow("accented letters pass")
             << QStringLiteral("Caf\u00e9 \u00c5ngstr\u00f6m") << 3 << false << false << false << true;
+        // The bidirectional embeddings, overrides and isolates make a text read otherwise
+        // than it is stored; the characters just outside their ranges pass.
+        for (const char16_t c : {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069})
+            QTest::newRow(qPrintable(QStringLiteral("bidi control U+%1").arg(int(c), 4, 16)))
+                << QStringLiteral("Acme ") + QChar(c) + QStringLiteral("dtL") << 3 << false << false << false
+                << false;
+        for (const char16_t c : {0x2029, 0x202F, 0x2065, 0x206A})
+            QTest::newRow(qPrintable(QStringLiteral("beside the bidi controls U+%1").arg(int(c), 4, 16)))
+                << QStringLiteral("Acme ") + QChar(c) + QStringLiteral("Ltd") << 3 << false << false << false
+                << (c != 0x2029); // the paragraph separator is a line break
     }
     void toetsTextForm()
     {
