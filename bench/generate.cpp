@@ -90,7 +90,9 @@ int main(int argc, char** argv)
     QSqlDatabase db = opt.connect(QStringLiteral("generate"));
     QElapsedTimer timer;
     timer.start();
-    run(db, QStringLiteral("SET unique_checks = 0, foreign_key_checks = 0"));
+    // The lines are loaded in bulk, long after their entries' history records: they are not
+    // recorded line by line, as they were not before other clients' lines were.
+    run(db, QStringLiteral("SET unique_checks = 0, foreign_key_checks = 0, @veldra_save_records_lines = 1"));
 
     // The user who logs in: password "bench", administrator of both companies.
     run(db,

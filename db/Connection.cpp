@@ -185,7 +185,10 @@ void Connection::openOn(const DatabaseHost& host, const ConnectionSettings& s)
     const QStringList setup = {QStringLiteral("SET NAMES utf8mb4"),
         QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,"
                        "NO_ZERO_DATE,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'"),
-        QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(std::max(1, s.lockWaitTimeout))};
+        // Every save records its entry's lines in the change history once, after them
+        // (JournalStore::insert): the schema's line trigger leaves them to it.
+        QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1, @veldra_save_records_lines = 1")
+            .arg(std::max(1, s.lockWaitTimeout))};
     for (const QString& statement : setup) {
         QSqlQuery q(db);
         if (!q.exec(statement)) {

@@ -55,3 +55,6 @@ GRANT SELECT ON `change history` TO veldra_program;
 -- A save asks the database to record its entry's lines in the entry's own record; the
 -- procedure writes only the figures the database keeps (see schema.sql).
 GRANT EXECUTE ON PROCEDURE `record entry lines in history` TO veldra_program;
+
+-- Reversals and the entries they reverse: added with the reversal, never changed.
+GRANT SELECT, INSERT ON `entry reversals` TO veldra_program;

@@ -660,10 +660,11 @@ CREATE TRIGGER `transaction details removed in history` AFTER DELETE ON `transac
 -- by the procedure below, which the program's save calls once its lines are written. It
 -- completes only the record of the entry's insert when that is the last record this
 -- connection wrote, and only with the sums the database keeps, so a caller can neither
--- count later lines into it nor write any other figure. Lines added otherwise (by another
--- client, to an older entry, or by a bulk load) are not recorded line by line; the chain
--- hash shows them. (Recording each line as it is written cost a 100-line save a hundred
--- updates of the record.)
+-- count later lines into it nor write any other figure. Any other client's lines complete
+-- its entry's record as they are written (see "Every entry in the proof" below); lines
+-- added to an older entry are not recorded line by line; the chain hash shows them.
+-- (Recording each line of the program's save as it is written cost a 100-line save a
+-- hundred updates of the record.)
 DROP TRIGGER IF EXISTS `transaction line added in history`;
 DROP FUNCTION IF EXISTS `last history record of this connection`;
 CREATE FUNCTION `last history record of this connection`() RETURNS bigint NOT DETERMINISTIC READS SQL DATA
@@ -814,3 +815,57 @@ CREATE TRIGGER `wp_usermeta removed in history` AFTER DELETE ON wp_usermeta FOR 
     JSON_OBJECT('umeta_id', OLD.`umeta_id`, 'user_id', OLD.`user_id`, 'meta_key', OLD.`meta_key`, 'meta_value', OLD.`meta_value`),
     NULL
   FROM DUAL;
+
+-- ---------------------------------------------------------------------------------------
+-- Every entry in the proof: reversals linked to their entries, other clients' lines recorded
+-- ---------------------------------------------------------------------------------------
+-- Which entry a reversing entry reverses: one row per reversal, written by the save with the
+-- reversal and hashed into its chain hash (journal/JournalChain.h), so a link changed later
+-- shows when the entries are verified. An entry may be reversed more than once, after the
+-- user has said so.
+CREATE TABLE IF NOT EXISTS `entry reversals` (
+  `transaction id` int NOT NULL,
+  `reversed transaction id` int NOT NULL,
+  PRIMARY KEY (`transaction id`),
+  KEY `reversed` (`reversed transaction id`, `transaction id`),
+  CONSTRAINT `reversal not of itself` CHECK (`transaction id` <> `reversed transaction id`),
+  CONSTRAINT `reversal entry fk` FOREIGN KEY (`transaction id`) REFERENCES transactions (id),
+  CONSTRAINT `reversed entry fk` FOREIGN KEY (`reversed transaction id`) REFERENCES transactions (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_520_ci;
+DROP TRIGGER IF EXISTS `entry reversals added in history`;
+CREATE TRIGGER `entry reversals added in history` AFTER INSERT ON `entry reversals` FOR EACH ROW
+  INSERT INTO `change history` (`changed at`, `user id`, `login name`, `database account`, workstation, `connection id`,
+    `table name`, `row id`, `company id`, action, `values before`, `values after`)
+  SELECT NOW(), @veldra_user_id, COALESCE(@veldra_user_login, ''), SUBSTRING_INDEX(USER(), '@', 1),
+    SUBSTRING_INDEX(USER(), '@', -1), CONNECTION_ID(), 'entry reversals', NEW.`transaction id`, (SELECT `company id` FROM transactions WHERE id = NEW.`transaction id`), 'insert',
+    NULL,
+    JSON_OBJECT('transaction id', NEW.`transaction id`, 'reversed transaction id', NEW.`reversed transaction id`)
+  FROM DUAL;
+DROP TRIGGER IF EXISTS `entry reversals changed in history`;
+CREATE TRIGGER `entry reversals changed in history` AFTER UPDATE ON `entry reversals` FOR EACH ROW
+  INSERT INTO `change history` (`changed at`, `user id`, `login name`, `database account`, workstation, `connection id`,
+    `table name`, `row id`, `company id`, action, `values before`, `values after`)
+  SELECT NOW(), @veldra_user_id, COALESCE(@veldra_user_login, ''), SUBSTRING_INDEX(USER(), '@', 1),
+    SUBSTRING_INDEX(USER(), '@', -1), CONNECTION_ID(), 'entry reversals', NEW.`transaction id`, (SELECT `company id` FROM transactions WHERE id = NEW.`transaction id`), 'update',
+    JSON_OBJECT('transaction id', OLD.`transaction id`, 'reversed transaction id', OLD.`reversed transaction id`),
+    JSON_OBJECT('transaction id', NEW.`transaction id`, 'reversed transaction id', NEW.`reversed transaction id`)
+  FROM DUAL WHERE NOT (OLD.`transaction id` <=> NEW.`transaction id`
+    AND OLD.`reversed transaction id` <=> NEW.`reversed transaction id`);
+DROP TRIGGER IF EXISTS `entry reversals removed in history`;
+CREATE TRIGGER `entry reversals removed in history` AFTER DELETE ON `entry reversals` FOR EACH ROW
+  INSERT INTO `change history` (`changed at`, `user id`, `login name`, `database account`, workstation, `connection id`,
+    `table name`, `row id`, `company id`, action, `values before`, `values after`)
+  SELECT NOW(), @veldra_user_id, COALESCE(@veldra_user_login, ''), SUBSTRING_INDEX(USER(), '@', 1),
+    SUBSTRING_INDEX(USER(), '@', -1), CONNECTION_ID(), 'entry reversals', OLD.`transaction id`, (SELECT `company id` FROM transactions WHERE id = OLD.`transaction id`), 'delete',
+    JSON_OBJECT('transaction id', OLD.`transaction id`, 'reversed transaction id', OLD.`reversed transaction id`),
+    NULL
+  FROM DUAL;
+-- An entry written by any client other than the program records its lines' count and sums in
+-- the entry's record as each line is written, by the same procedure as the program's save
+-- (so again only into the connection's last record, the entry's insert). The program's
+-- connections say at connect, in @veldra_save_records_lines, that their saves call the
+-- procedure once after their lines; each of their lines then costs no update of the record.
+DROP TRIGGER IF EXISTS `transaction line added in history`;
+CREATE TRIGGER `transaction line added in history` AFTER INSERT ON `transaction details` FOR EACH ROW
+  FOLLOWS `transaction line added`
+  CALL `record entry lines in history`(IF(@veldra_save_records_lines, NULL, NEW.`transaction id`));

@@ -57,14 +57,18 @@ ALTER TABLE `transaction details`
   ADD KEY IF NOT EXISTS `transaction account amount` (`transaction id`, `account id`, amount),
   DROP KEY IF EXISTS `transaction amount`;
 
--- The chain hash of every entry (see schema.sql): the column, then the entries stored
+-- The chain hash of every entry (see schema.sql; a reversal's hash holds the entry it
+-- reverses, from `entry reversals`, which schema.sql creates): the column, then the entries stored
 -- without one chained in number order per company, each after its predecessor's hash as
 -- journal/JournalChain.h defines the hashed bytes (every field as its byte length, a colon
--- and its text). Entries that already carry a hash keep it. Nothing is done while every
--- entry has one. Run it while no program saves entries.
+-- and its text). Only books made before the chain, whose entries carry no hash at all, are
+-- chained: once they are, an entry without a hash was written by another client, and
+-- chaining it here would pass it off as saved by the program. Run it while no program
+-- saves entries.
 ALTER TABLE transactions
   ADD COLUMN IF NOT EXISTS `chain hash` char(64) CHARACTER SET ascii COLLATE ascii_bin DEFAULT NULL AFTER `save key`;
-SET @veldra_unchained = EXISTS (SELECT 1 FROM transactions WHERE `chain hash` IS NULL AND `transaction type` = "JE");
+SET @veldra_unchained = EXISTS (SELECT 1 FROM transactions WHERE `chain hash` IS NULL AND `transaction type` = "JE")
+  AND NOT EXISTS (SELECT 1 FROM transactions WHERE `chain hash` IS NOT NULL);
 SET @veldra_chain = '';
 SET SESSION group_concat_max_len = 4294967295;
 -- @veldra_chain holds "<company id>:<hash>" of the entry before: the chain starts afresh
@@ -78,6 +82,8 @@ UPDATE transactions SET `chain hash` = SUBSTRING_INDEX(@veldra_chain := CONCAT(`
       OCTET_LENGTH(`transaction date`), ':', `transaction date`,
       OCTET_LENGTH(`transaction description`), ':', `transaction description`,
       OCTET_LENGTH(`company id`), ':', `company id`,
+      COALESCE((SELECT CONCAT(OCTET_LENGTH(`reversed transaction id`), ':', `reversed transaction id`)
+        FROM `entry reversals` WHERE `entry reversals`.`transaction id` = transactions.id), ''),
       COALESCE((SELECT GROUP_CONCAT(CONCAT(OCTET_LENGTH(`account id`), ':', `account id`,
           OCTET_LENGTH(amount), ':', amount, OCTET_LENGTH(`line description`), ':', `line description`,
           OCTET_LENGTH(deleted), ':', deleted) ORDER BY `line nr` SEPARATOR '')

@@ -7,10 +7,10 @@ const QString companyCondition = QStringLiteral("((`company id` = :company) or (
 QStringList HistoryStore::tableNames()
 {
     return {QStringLiteral("access"), QStringLiteral("accounts"), QStringLiteral("companies"),
-        QStringLiteral("cost centres"), QStringLiteral("financial periods"),
-        QStringLiteral("financial years"), QStringLiteral("registration claims"),
-        QStringLiteral("transaction details"), QStringLiteral("transactions"), QStringLiteral("wp_usermeta"),
-        QStringLiteral("wp_users")};
+        QStringLiteral("cost centres"), QStringLiteral("entry reversals"),
+        QStringLiteral("financial periods"), QStringLiteral("financial years"),
+        QStringLiteral("registration claims"), QStringLiteral("transaction details"),
+        QStringLiteral("transactions"), QStringLiteral("wp_usermeta"), QStringLiteral("wp_users")};
 }
 
 ListStatement HistoryStore::listOf(const HistoryFilter& filter)

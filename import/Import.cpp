@@ -613,7 +613,7 @@ void TfrmImport::Save()
                 if (first == 0)
                     first = last;
                 NewJournalEntry entry{last, company, m_books.session.userId(), e.date, e.description,
-                    QUuid::createUuidV5(fileKey, QString::number(i)).toString(QUuid::WithoutBraces), {}};
+                    QUuid::createUuidV5(fileKey, QString::number(i)).toString(QUuid::WithoutBraces), {}, 0};
                 for (const ImportLine& l : e.lines)
                     entry.lines.append({l.accountId, l.description, l.amount.toDbString()});
                 JournalStore::insert(entry, tail);

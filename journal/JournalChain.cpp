@@ -11,6 +11,8 @@ JournalChainHash::JournalChainHash(QByteArrayView previousHash, QByteArrayView n
         field(f);
 }
 
+void JournalChainHash::addReversed(QByteArrayView reversedId) { field(reversedId); }
+
 void JournalChainHash::addLine(
     QByteArrayView accountId, QByteArrayView amount, QByteArrayView description, QByteArrayView deleted)
 {

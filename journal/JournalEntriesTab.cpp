@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QVBoxLayout>
 
 QList<GridColumn> journalEntriesColumns()
 {
@@ -47,6 +48,7 @@ JournalEntriesTab::JournalEntriesTab(const BookContext& books, QWidget* parent)
       dbgJournalEntries(named(new DataGrid(this), "dbgJournalEntries")),
       qrTransactions(new Query(this, QStringLiteral("qrTransactions"))),
       dbgJournalEntryLines(named(new QTableView, "dbgJournalEntryLines")),
+      lblJournalEntryLinks(named(new QLabel, "lblJournalEntryLinks")),
       m_split(named(new QSplitter(Qt::Vertical, this), "spJournalEntries")),
       m_lines(new QStandardItemModel(this)), m_books(books)
 {
@@ -59,7 +61,15 @@ JournalEntriesTab::JournalEntriesTab(const BookContext& books, QWidget* parent)
     // user drags the line between them is kept.
     m_split->setGeometry(169, 8, 856, 401);
     m_split->addWidget(dbgJournalEntries);
-    m_split->addWidget(dbgJournalEntryLines);
+    // The lines pane: the entry's reversal links (when it has any) above its lines.
+    auto* linesPane = new QWidget;
+    auto* linesLayout = new QVBoxLayout(linesPane);
+    linesLayout->setContentsMargins(0, 0, 0, 0);
+    linesLayout->setSpacing(2);
+    linesLayout->addWidget(lblJournalEntryLinks);
+    linesLayout->addWidget(dbgJournalEntryLines);
+    lblJournalEntryLinks->hide();
+    m_split->addWidget(linesPane);
     m_split->setChildrenCollapsible(false);
     m_split->setStretchFactor(0, 3);
     m_split->setStretchFactor(1, 1);
@@ -97,6 +107,8 @@ JournalEntriesTab::JournalEntriesTab(const BookContext& books, QWidget* parent)
 void JournalEntriesTab::showEntryLines()
 {
     m_lines->removeRows(0, m_lines->rowCount());
+    lblJournalEntryLinks->clear();
+    lblJournalEntryLinks->hide();
     const int row = qrTransactions->currentRow();
     // The query is the design's, and other code runs its own statements on it.
     if (qrTransactions->isEmpty() || row < 0 || row >= qrTransactions->recordCount()
@@ -108,6 +120,12 @@ void JournalEntriesTab::showEntryLines()
         qrTransactions->asString(QStringLiteral("company name")), number.mid(3).toLongLong());
     if (!entry)
         return;
+    QList<qint64> reversedBy;
+    for (const EntryReversal& r : entry->reversedBy)
+        reversedBy << r.number;
+    const QString links = reversalLinksText(entry->reversesNumber, reversedBy);
+    lblJournalEntryLinks->setText(links);
+    lblJournalEntryLinks->setVisible(!links.isEmpty());
     for (const StoredJournalLine& l : entry->lines) {
         auto* amount = new QStandardItem(l.amount.toDisplayString());
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -235,7 +253,14 @@ bool JournalEntriesTab::openFromSelected(Draft kind)
     QList<JournalSourceLine> lines;
     for (const StoredJournalLine& line : entry->lines)
         lines.append({line.accountNumber, line.description, line.amount});
+    // A second reversal is usually a mistake: the user says whether it is meant.
+    const int knownReversal
+        = kind == Draft::Reversal && !entry->reversedBy.isEmpty() ? entry->reversedBy.last().id : 0;
+    if (knownReversal != 0 && !askYesNo(reverseAgainQuestion(entry->number, entry->reversedBy.last().number)))
+        return false;
     TfrmJournalEntry frmJournalEntry(m_books, window());
+    if (kind == Draft::Reversal)
+        frmJournalEntry.setReverses(entry->id, entry->number, knownReversal);
     frmJournalEntry.fill(kind == Draft::Reversal ? reversalDraft(entry->number, entry->description, lines,
                              frmJournalEntry.edtJournalEntryDescription->maxLength())
                                                  : copyDraft(entry->description, lines));

@@ -50,6 +50,9 @@ public:
     Query* const qrTransactions;
     // Below the list, read-only: the lines of the list's current entry.
     QTableView* const dbgJournalEntryLines;
+    // Above the lines: "Reverses JE <n>" and "Reversed by JE <m>" of the current entry;
+    // hidden when it has no reversal links.
+    QLabel* const lblJournalEntryLinks;
 
 private:
     void showEntryLines();

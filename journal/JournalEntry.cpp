@@ -23,6 +23,7 @@
 #include <QResizeEvent>
 #include <QSettings>
 #include <limits>
+#include <utility>
 
 namespace {
 EditDialogDesign journalEntryDesign()
@@ -236,7 +237,7 @@ void TfrmJournalEntry::Save()
     const QList<JournalLine> lines = Lines();
     const qsizetype count = typedLineCount(lines);
     NewJournalEntry entry{0, m_companyId, m_books.session.userId(), dtpJournalEntryDate->date(),
-        edtJournalEntryDescription->text(), m_saveKey, {}};
+        edtJournalEntryDescription->text(), m_saveKey, {}, 0};
     for (qsizetype row = 0; row < count; ++row)
         entry.lines.append({m_accounts.find(lines[row].accountNumber)->id, lines[row].description,
             Money::parse(lines[row].amount)->toDbString()});
@@ -253,11 +254,32 @@ void TfrmJournalEntry::Save()
                 // under lock, a close waits for this save or this save sees the close.
                 if (PeriodStore::openFlagForUpdate(m_periodId).value_or(QString()) != QLatin1String("Yes"))
                     throw SaveRefused{nullptr, PeriodNotOpen, {}};
+                // Another user may have reversed the entry since this window opened; under the
+                // company's lock, a reversal saved meanwhile is seen here and asked about.
+                if (m_reverses.id != 0) {
+                    const std::optional<EntryReversal> latest = JournalStore::latestReversalOf(m_reverses.id);
+                    if (latest && latest->id != m_reverses.knownReversal)
+                        throw SaveRefused{
+                            nullptr, {}, [this, latest] {
+                                if (askYesNo(reverseAgainQuestion(m_reverses.number, latest->number))) {
+                                    m_reverses.knownReversal = latest->id;
+                                    m_saveAgain = true;
+                                }
+                            }};
+                }
+                entry.reverses = m_reverses.id;
                 transactionId = JournalStore::insert(entry, tail);
             },
             stored, QStringLiteral("Journal entry could not be saved.  Please try again."));
     if (saved)
         accept();
+    else if (std::exchange(m_saveAgain, false))
+        btnOkClick();
+}
+
+void TfrmJournalEntry::setReverses(int entryId, qint64 number, int knownReversal)
+{
+    m_reverses = {entryId, number, knownReversal};
 }
 
 void TfrmJournalEntry::fill(const JournalDraft& draft)

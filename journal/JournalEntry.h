@@ -59,6 +59,11 @@ public:
     // Fills the window from a draft (a reversal or a copy of a stored entry); the user may
     // change anything before OK.
     void fill(const JournalDraft& draft);
+    // Makes the entry a reversal of the stored entry `entryId` ("JE <number>"), stored with
+    // that link. `knownReversal`: the id of the entry's newest reversal that the user has
+    // already agreed to reverse it again after (0: none); a newer one found when saving is
+    // asked about first.
+    void setReverses(int entryId, qint64 number, int knownReversal);
     // The account picker of the account number column (F4, Alt+Down, or typing a name).
     AccountPicker* accountPicker() const { return m_picker; }
 
@@ -93,6 +98,13 @@ private:
     // after an unconfirmed first cannot store the entry twice.
     const QString m_saveKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QDate m_startDate; // the date the window opened with
+    // The entry this one reverses (0: none) and what the user knows of its reversals.
+    struct {
+        int id = 0;
+        qint64 number = 0;
+        int knownReversal = 0;
+    } m_reverses;
+    bool m_saveAgain = false; // the user said Yes to reversing again: OK runs once more
     AccountLookup m_accounts;
     AccountPicker* m_picker;
     QPointer<QLineEdit> m_editor; // the account number cell's open editor

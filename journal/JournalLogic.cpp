@@ -218,6 +218,27 @@ JournalDraft reversalDraft(
     return {text, draftLines(lines, true)};
 }
 
+QString reverseAgainQuestion(qint64 number, qint64 reversedBy)
+{
+    return QStringLiteral("JE %1 was already reversed by JE %2.  Reverse it again?")
+        .arg(number)
+        .arg(reversedBy);
+}
+
+QString reversalLinksText(qint64 reverses, const QList<qint64>& reversedBy)
+{
+    QStringList said;
+    if (reverses != 0)
+        said << QStringLiteral("Reverses JE %1").arg(reverses);
+    if (!reversedBy.isEmpty()) {
+        QStringList numbers;
+        for (const qint64 n : reversedBy)
+            numbers << QStringLiteral("JE %1").arg(n);
+        said << QStringLiteral("Reversed by ") + numbers.join(QStringLiteral(", "));
+    }
+    return said.join(QStringLiteral("; "));
+}
+
 JournalDraft copyDraft(const QString& description, const QList<JournalSourceLine>& lines)
 {
     return {description, draftLines(lines, false)};

@@ -119,6 +119,11 @@ struct JournalSourceLine {
 // `descriptionLimit` characters.
 JournalDraft reversalDraft(
     qint64 number, const QString& description, const QList<JournalSourceLine>& lines, int descriptionLimit);
+// The question before an entry that already has a reversal is reversed again.
+QString reverseAgainQuestion(qint64 number, qint64 reversedBy);
+// What the lines pane says of an entry's reversal links: "Reverses JE <n>" and "Reversed by
+// JE <m>" (every reversal, in number order), joined; empty for an entry without links.
+QString reversalLinksText(qint64 reverses, const QList<qint64>& reversedBy);
 // A copy of an entry, for a recurring one: lines and description as they are.
 JournalDraft copyDraft(const QString& description, const QList<JournalSourceLine>& lines);
 

@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "journal/JournalChain.h"
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -27,17 +28,30 @@ JournalChainTail JournalStore::lastNumberForUpdate(int companyId)
     if (!lockedNumber({QStringLiteral("SELECT id FROM companies WHERE (id = :company) FOR UPDATE")},
             companyId, QStringLiteral("id")))
         throw DbError(QStringLiteral("The company no longer exists."));
-    Query last;
-    last.setSql({QStringLiteral("SELECT `transaction number`, `chain hash`"),
-        QStringLiteral("FROM transactions"), QStringLiteral("WHERE"),
-        QStringLiteral("(`company id` = :company)"), QStringLiteral(" and (`transaction type` = \"JE\")"),
-        QStringLiteral("ORDER BY `transaction number` DESC"), QStringLiteral("LIMIT 1"),
-        QStringLiteral("FOR UPDATE")});
-    last.bind(QStringLiteral("company"), companyId);
-    last.open();
-    if (!last.isEmpty())
-        return {last.asString(QStringLiteral("transaction number")).toLongLong(),
-            last.asString(QStringLiteral("chain hash"))};
+    const auto lastOf = [companyId](const QString& condition) {
+        auto last = std::make_unique<Query>();
+        last->setSql({QStringLiteral("SELECT `transaction number`, `chain hash`"),
+            QStringLiteral("FROM transactions"), QStringLiteral("WHERE"),
+            QStringLiteral("(`company id` = :company)"), QStringLiteral(" and (`transaction type` = \"JE\")"),
+            condition, QStringLiteral("ORDER BY `transaction number` DESC"), QStringLiteral("LIMIT 1"),
+            QStringLiteral("FOR UPDATE")});
+        last->bind(QStringLiteral("company"), companyId);
+        last->open();
+        return last;
+    };
+    const std::unique_ptr<Query> last = lastOf(QString());
+    if (!last->isEmpty()) {
+        JournalChainTail tail{last->asString(QStringLiteral("transaction number")).toLongLong(),
+            last->asString(QStringLiteral("chain hash"))};
+        // Written by another client without a hash: the chain goes on after the last
+        // entry that carries one.
+        if (tail.lastHash.isEmpty()) {
+            const std::unique_ptr<Query> chained = lastOf(QStringLiteral(" and (`chain hash` IS NOT NULL)"));
+            if (!chained->isEmpty())
+                tail.lastHash = chained->asString(QStringLiteral("chain hash"));
+        }
+        return tail;
+    }
     // A company's first entry follows the number of its newest cost centre.
     return {
         lockedNumber({QStringLiteral("SELECT `cost centre number`"), QStringLiteral("FROM `cost centres`"),
@@ -54,6 +68,8 @@ QString JournalStore::chainHash(const QString& previousHash, const NewJournalEnt
     JournalChainHash hash(previousHash.toUtf8(), QByteArray::number(entry.number),
         entry.date.toString(Qt::ISODate).toUtf8(), entry.description.toUtf8(),
         QByteArray::number(entry.companyId));
+    if (entry.reverses != 0)
+        hash.addReversed(QByteArray::number(entry.reverses));
     for (const NewJournalLine& line : entry.lines)
         hash.addLine(QByteArray::number(line.accountId),
             JournalChainHash::amountText(Money::parseDb(line.amount).value_or(Money())),
@@ -101,8 +117,30 @@ int JournalStore::insert(const NewJournalEntry& entry, JournalChainTail& tail)
     // updating it as it is written.
     Query::execute(
         QStringLiteral("CALL `record entry lines in history`(:entry)"), {{QStringLiteral(":entry"), id}});
+    // After the call: its own history record would no longer leave the entry's the last.
+    if (entry.reverses != 0)
+        RowWriter(QStringLiteral("entry reversals"))
+            .set(QStringLiteral("transaction id"), id)
+            .set(QStringLiteral("reversed transaction id"), entry.reverses)
+            .insert();
     tail = {entry.number, hash};
     return id;
+}
+
+std::optional<EntryReversal> JournalStore::latestReversalOf(int entryId)
+{
+    Query q;
+    q.setSql({QStringLiteral("SELECT t.id, t.`transaction number`"),
+        QStringLiteral("FROM `entry reversals` r JOIN transactions t ON t.id = r.`transaction id`"),
+        QStringLiteral("WHERE (r.`reversed transaction id` = :entry)"),
+        QStringLiteral("ORDER BY t.`transaction number` DESC"), QStringLiteral("LIMIT 1"),
+        QStringLiteral("FOR UPDATE")});
+    q.bind(QStringLiteral("entry"), entryId);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return EntryReversal{
+        q.asInteger(QStringLiteral("id")), q.asString(QStringLiteral("transaction number")).toLongLong()};
 }
 
 bool JournalStore::savedUnderKey(const QString& saveKey)
@@ -132,7 +170,7 @@ std::optional<StoredJournalEntry> JournalStore::readByNumber(const QString& comp
         return std::nullopt;
     StoredJournalEntry entry{head.asInteger(QStringLiteral("id")), number,
         head.asInteger(QStringLiteral("company id")), head.asDate(QStringLiteral("transaction date")),
-        head.asString(QStringLiteral("transaction description")), {}};
+        head.asString(QStringLiteral("transaction description")), {}, 0, {}};
     Query lines;
     lines.setSql({QStringLiteral(
                       "SELECT `line nr`, `cost centre number`, `object number`, `cost centre description`,"),
@@ -151,5 +189,23 @@ std::optional<StoredJournalEntry> JournalStore::readByNumber(const QString& comp
             lines.asString(QStringLiteral("cost centre description")),
             lines.asString(QStringLiteral("account description")),
             lines.asString(QStringLiteral("line description")), lines.asMoney(QStringLiteral("amount"))});
+    // Both ways of the entry's reversal links: the entry it reverses and those reversing it.
+    Query links;
+    links.setSql({QStringLiteral("SELECT \"reverses\" AS way, t.id, t.`transaction number`"),
+        QStringLiteral("FROM `entry reversals` r JOIN transactions t ON t.id = r.`reversed transaction id`"),
+        QStringLiteral("WHERE (r.`transaction id` = :id)"), QStringLiteral("UNION ALL"),
+        QStringLiteral("SELECT \"reversed by\", t.id, t.`transaction number`"),
+        QStringLiteral("FROM `entry reversals` r JOIN transactions t ON t.id = r.`transaction id`"),
+        QStringLiteral("WHERE (r.`reversed transaction id` = :reversed)"), QStringLiteral("ORDER BY 3")});
+    links.bind(QStringLiteral("id"), entry.id);
+    links.bind(QStringLiteral("reversed"), entry.id);
+    links.open();
+    for (links.first(); !links.eof(); links.next()) {
+        const qint64 linked = links.asString(QStringLiteral("transaction number")).toLongLong();
+        if (links.asString(QStringLiteral("way")) == QLatin1String("reverses"))
+            entry.reversesNumber = linked;
+        else
+            entry.reversedBy.append({links.asInteger(QStringLiteral("id")), linked});
+    }
     return entry;
 }

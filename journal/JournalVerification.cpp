@@ -10,13 +10,39 @@
 #include <cstdlib>
 #include <vector>
 
+namespace {
+// One entry as the stream delivers it, its lines put in line order when it is closed.
+struct StreamedEntry {
+    QByteArray type, number, date, description, reversed;
+    std::optional<QByteArray> storedHash;
+    struct Line {
+        qint64 nr;
+        QByteArray account, amount, description, deleted;
+    };
+    std::vector<Line> lines;
+
+    // The type the program saves; the server compares types without regard to case, so
+    // the numbering of "je" and "JE" is one and so is their chain.
+    bool isJournalEntry() const { return type.compare("JE", Qt::CaseInsensitive) == 0; }
+    QByteArray chainHash(const QByteArray& previousHash, const QByteArray& company)
+    {
+        JournalChainHash hash(previousHash, number, date, description, company);
+        if (!reversed.isEmpty())
+            hash.addReversed(reversed);
+        std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.nr < b.nr; });
+        for (const Line& l : lines)
+            hash.addLine(l.account, l.amount, l.description, l.deleted);
+        return hash.result();
+    }
+};
+}
+
 JournalVerification JournalVerificationStore::verify(
     int companyId, const std::function<bool(qint64, qint64)>& progress)
 {
     JournalVerification result;
-    result.total = Query::firstValue(
-        {QStringLiteral("SELECT COUNT(*) AS entries FROM transactions"),
-            QStringLiteral("WHERE (`company id` = :company) and (`transaction type` = \"JE\")")},
+    result.total = Query::firstValue({QStringLiteral("SELECT COUNT(*) AS entries FROM transactions"),
+                                         QStringLiteral("WHERE (`company id` = :company)")},
         {{QStringLiteral("company"), companyId}}, QStringLiteral("entries"))
                        .value_or(0)
                        .toLongLong();
@@ -25,31 +51,29 @@ JournalVerification JournalVerificationStore::verify(
         return result;
     }
     const QByteArray company = QByteArray::number(companyId);
-    QByteArray previousHash; // the chain as recomputed, not as stored
-    QByteArray number, storedHash;
-    std::optional<JournalChainHash> hash;
-    // The entry's lines as they come, put in line order when the entry is closed.
-    struct Line {
-        qint64 nr;
-        QByteArray account, amount, description, deleted;
-    };
-    std::vector<Line> lines;
+    // The stored hash of the last chained entry: the next save chained after it, also when
+    // it was altered since (so only the altered entry is named, not every one after it).
+    QByteArray previousHash;
+    std::optional<StreamedEntry> entry;
     bool stopped = false;
-    // Closes the entry read so far: false when it does not match.
+    // Closes the entry read so far; false when the user cancelled.
     auto finish = [&]() {
-        if (!hash)
+        if (!entry)
             return true;
-        std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.nr < b.nr; });
-        for (const Line& l : lines)
-            hash->addLine(l.account, l.amount, l.description, l.deleted);
-        lines.clear();
-        previousHash = hash->result();
-        hash.reset();
         ++result.checked;
-        if (previousHash != storedHash) {
-            result.firstAltered = number.toLongLong();
-            return false;
+        if (!entry->isJournalEntry() || !entry->storedHash) {
+            // Never on the chain, so never part of the previous hash either.
+            if (result.notSaved.size() < JournalVerification::MaxNamed)
+                result.notSaved << QString::fromUtf8(entry->type + ' ' + entry->number);
+            ++result.notSavedCount;
+        } else if (!result.firstAltered) {
+            if (entry->chainHash(previousHash, company) != *entry->storedHash)
+                result.firstAltered = entry->number.toLongLong();
+            else
+                ++result.savedBeforeAltered;
+            previousHash = *entry->storedHash;
         }
+        entry.reset();
         if (result.checked % 2000 == 0 && !progress(result.checked, result.total)) {
             result.cancelled = true;
             return false;
@@ -57,39 +81,93 @@ JournalVerification JournalVerificationStore::verify(
         return true;
     };
     // One row per line (a row with empty line fields for an entry without lines), the
-    // entries in number order as their key holds them, so the server streams from the first
-    // row on; each entry's few lines are put in order here. Sorted by the server, the join
-    // of a large company's lines was set aside whole first, for longer than a read may wait.
+    // entries by type and number as their key holds them, so the server streams from the
+    // first row on; each entry's few lines are put in order here. Sorted by the server, the
+    // join of a large company's lines was set aside whole first, for longer than a read may wait.
     Connection::program().stream(
-        QStringLiteral(
-            "SELECT t.`transaction number`, t.`transaction date`, t.`transaction description`,\n"
-            "t.`chain hash`, d.`line nr`, d.`account id`, d.amount, d.`line description`, d.deleted\n"
-            "FROM transactions t FORCE INDEX (`company type number`)\n"
-            "LEFT JOIN `transaction details` d ON d.`transaction id` = t.id\n"
-            "WHERE (t.`company id` = %1) and (t.`transaction type` = \"JE\")\n"
-            "ORDER BY t.`transaction number`")
+        QStringLiteral("SELECT t.`transaction type`, t.`transaction number`, t.`transaction date`,\n"
+                       "t.`transaction description`, t.`chain hash`, r.`reversed transaction id`,\n"
+                       "d.`line nr`, d.`account id`, d.amount, d.`line description`, d.deleted\n"
+                       "FROM transactions t FORCE INDEX (`company type number`)\n"
+                       "LEFT JOIN `entry reversals` r ON r.`transaction id` = t.id\n"
+                       "LEFT JOIN `transaction details` d ON d.`transaction id` = t.id\n"
+                       "WHERE (t.`company id` = %1)\n"
+                       "ORDER BY t.`transaction type`, t.`transaction number`")
             .arg(companyId),
         [&](const char* const* f, const unsigned long* n) {
             if (stopped)
                 return;
-            const QByteArrayView rowNumber = RawField::bytes(f[0], n[0]);
-            if (!hash || rowNumber != number) {
+            const QByteArrayView type = RawField::bytes(f[0], n[0]);
+            const QByteArrayView number = RawField::bytes(f[1], n[1]);
+            if (!entry || number != entry->number || type != entry->type) {
                 if (!finish()) {
                     stopped = true;
                     return;
                 }
-                number = rowNumber.toByteArray();
-                storedHash = f[3] ? QByteArray(f[3], qsizetype(n[3])) : QByteArray();
-                hash.emplace(previousHash, rowNumber, RawField::bytes(f[1], n[1]),
-                    RawField::bytes(f[2], n[2]), company);
+                entry.emplace();
+                entry->type = type.toByteArray();
+                entry->number = number.toByteArray();
+                entry->date = RawField::bytes(f[2], n[2]).toByteArray();
+                entry->description = RawField::bytes(f[3], n[3]).toByteArray();
+                if (f[4])
+                    entry->storedHash = QByteArray(f[4], qsizetype(n[4]));
+                entry->reversed = RawField::bytes(f[5], n[5]).toByteArray();
             }
             // Any line number a client stored, negative ones too.
-            if (f[4])
-                lines.push_back({std::strtoll(f[4], nullptr, 10), RawField::bytes(f[5], n[5]).toByteArray(),
-                    RawField::bytes(f[6], n[6]).toByteArray(), RawField::bytes(f[7], n[7]).toByteArray(),
-                    RawField::bytes(f[8], n[8]).toByteArray()});
+            if (f[6])
+                entry->lines.push_back({std::strtoll(f[6], nullptr, 10),
+                    RawField::bytes(f[7], n[7]).toByteArray(), RawField::bytes(f[8], n[8]).toByteArray(),
+                    RawField::bytes(f[9], n[9]).toByteArray(), RawField::bytes(f[10], n[10]).toByteArray()});
         });
     if (!stopped && finish())
         progress(result.checked, result.total);
     return result;
+}
+
+QString verificationMessage(const JournalVerification& result, const QString& company)
+{
+    const bool found = result.firstAltered || result.notSavedCount > 0;
+    if (result.cancelled && !found)
+        return QStringLiteral(
+            "Verification cancelled after %1 of %2 journal entries; no entry checked so far "
+            "was found changed.")
+            .arg(result.checked)
+            .arg(result.total);
+    QStringList said;
+    if (result.cancelled)
+        said << QStringLiteral("Verification cancelled after %1 of %2 journal entries.")
+                    .arg(result.checked)
+                    .arg(result.total);
+    if (result.firstAltered) {
+        said << QStringLiteral("JE %1 is not as it was saved: its header or lines were changed, or an entry "
+                               "before it was removed, after it was saved.")
+                    .arg(*result.firstAltered);
+        if (result.savedBeforeAltered > 0)
+            said << QStringLiteral("The %1 journal entries before it are as they were saved.")
+                        .arg(result.savedBeforeAltered);
+    }
+    if (result.notSavedCount > 0) {
+        QString names = result.notSaved.join(QStringLiteral(", "));
+        if (result.notSavedCount > result.notSaved.size())
+            names += QStringLiteral(" and %1 more").arg(result.notSavedCount - result.notSaved.size());
+        said << (result.notSavedCount == 1
+                ? QStringLiteral("%1 was not saved by the program: it is not on the chain of the journal "
+                                 "entries the program saved, yet it counts in the books.")
+                      .arg(names)
+                : QStringLiteral(
+                    "%1 journal entries were not saved by the program: %2.  They are not on the "
+                    "chain of the journal entries the program saved, yet they count in the books.")
+                      .arg(result.notSavedCount)
+                      .arg(names));
+        const qint64 others = result.total - result.notSavedCount;
+        if (!result.firstAltered && !result.cancelled && others > 0)
+            said << QStringLiteral("The other %1 journal entries of %2 are as they were saved.")
+                        .arg(others)
+                        .arg(company);
+    }
+    if (!found)
+        said << QStringLiteral("All %1 journal entries of %2 are as they were saved.")
+                    .arg(result.total)
+                    .arg(company);
+    return said.join(QStringLiteral("  "));
 }

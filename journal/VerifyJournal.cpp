@@ -27,23 +27,6 @@ bool verifyJournalEntries(const BookContext& books, QWidget* parent)
               return !progress.wasCanceled();
           });
     progress.reset();
-    if (result.cancelled)
-        Boodskap(
-            QStringLiteral("Verification cancelled after %1 of %2 journal entries; no entry checked so far "
-                           "was found changed.")
-                .arg(result.checked)
-                .arg(result.total));
-    else if (result.firstAltered)
-        Boodskap(QStringLiteral("JE %1 is not as it was saved: its header or lines were changed, or an entry "
-                                "before it was removed, after it was saved.")
-                     .arg(*result.firstAltered)
-            + (result.checked > 1
-                    ? QStringLiteral("  The %1 journal entries before it are as they were saved.")
-                          .arg(result.checked - 1)
-                    : QString()));
-    else
-        Boodskap(QStringLiteral("All %1 journal entries of %2 are as they were saved.")
-                     .arg(result.total)
-                     .arg(books.selection.companyText()));
+    Boodskap(verificationMessage(result, books.selection.companyText()));
     return true;
 }

@@ -296,6 +296,43 @@ private slots:
             QStringList{"100"});
     }
 
+    // An entry of another type that another client writes with the program's database
+    // account, its header and then each line, is recorded as a save of the program is: one
+    // record of the entry holding its line count and sums, under that client's account.
+    void sideEntryRecordsItsLines()
+    {
+        JournalBooks b;
+        const int before = b.count("change history");
+        const QString name = "side_" + b.db.name();
+        {
+            QSqlDatabase side = addTestConnection(name, b.db.settings());
+            QVERIFY(side.open());
+            QSqlQuery q(side);
+            const QString line = QStringLiteral(
+                "INSERT INTO `transaction details` (`transaction id`, `line nr`, `account id`, `line description`, "
+                "amount) VALUES (@side, %1, %2, 'Side', %3)");
+            for (const QString& sql :
+                {QStringLiteral(
+                     "INSERT INTO transactions (`company id`, `transaction number`, `transaction type`, "
+                     "`transaction date`, `transaction description`) VALUES (%1, 1, 'XX', '2026-12-05', "
+                     "'Side entry')")
+                        .arg(b.company),
+                    QStringLiteral("SET @side = LAST_INSERT_ID()"), line.arg(1).arg(b.bank).arg("500"),
+                    line.arg(2).arg(b.sales).arg("-499.75")})
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(name);
+        QCOMPARE(b.count("change history") - before, 1);
+        QCOMPARE(
+            b.db.texts("SELECT `table name`, action, `database account`, CONCAT('[', `login name`, ']'), "
+                       "JSON_VALUE(`values after`, '$.\"transaction type\"'), "
+                       "JSON_VALUE(`values after`, '$.\"line count\"'), "
+                       "JSON_VALUE(`values after`, '$.\"debit amount\"'), "
+                       "JSON_VALUE(`values after`, '$.\"credit amount\"') FROM `change history` "
+                       "ORDER BY id DESC LIMIT 1"),
+            QStringList{"transactions insert " + b.db.settings().user + " [] XX 2 500.0000 -499.7500"});
+    }
+
     // The program's account reads the history and can neither add to it, change it nor
     // remove from it.
     void historyIsReadOnlyForTheProgram()

@@ -9,6 +9,9 @@
 #include "journal/VerifyJournal.h"
 
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 // The chain hash of journal entries: what the saves store, what db/upgrade.sql computes for
@@ -58,6 +61,13 @@ private slots:
         const QByteArray bytes = "0:1:710:2026-12-012:\xc3\xa9"
                                  "1:32:127:-1.50002:ab2:No";
         QCOMPARE(h.result(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+        // A reversal's header holds the id of the entry it reverses, after the company.
+        JournalChainHash r("", "7", "2026-12-01", QStringLiteral("é").toUtf8(), "3");
+        r.addReversed("45");
+        r.addLine("12", JournalChainHash::amountText(*Money::parseDb("-1.5")), "ab", "No");
+        const QByteArray reversal = "0:1:710:2026-12-012:\xc3\xa9"
+                                    "1:32:452:127:-1.50002:ab2:No";
+        QCOMPARE(r.result(), QCryptographicHash::hash(reversal, QCryptographicHash::Sha256).toHex());
     }
 
     // The program's hashes and those db/upgrade.sql computes agree byte for byte, for
@@ -73,14 +83,19 @@ private slots:
         JournalChainTail tail = JournalStore::lastNumberForUpdate(other);
         QCOMPARE(tail.lastNumber, qint64(5));
         QVERIFY(tail.lastHash.isEmpty());
-        JournalStore::insert({6, other, b.user, QDate(2026, 12, 2), "Other", {},
-                                 {{account, "Mine", "-7.0000"}, {account, "Yours", "7.0000"}}},
+        const int first
+            = JournalStore::insert({6, other, b.user, QDate(2026, 12, 2), "Other", {},
+                                       {{account, "Mine", "-7.0000"}, {account, "Yours", "7.0000"}}, 0},
+                tail);
+        // A reversal, whose link is part of its hash.
+        JournalStore::insert({7, other, b.user, QDate(2026, 12, 3), "Back", "reversal-key",
+                                 {{account, "Mine", "7.0000"}, {account, "Yours", "-7.0000"}}, first},
             tail);
         Connection::program().commit();
         const QString hashes
             = "SELECT `company id`, `transaction number`, `chain hash` FROM transactions ORDER BY id";
         const QStringList saved = b.db.texts(hashes);
-        QCOMPARE(saved.size(), 4);
+        QCOMPARE(saved.size(), 5);
         for (const QString& row : saved)
             QCOMPARE(row.section(' ', 2).size(), 64);
         b.db.exec("UPDATE transactions SET `chain hash` = NULL");
@@ -88,6 +103,13 @@ private slots:
         QCOMPARE(b.db.texts(hashes), saved);
         QVERIFY(!verify(b.company).firstAltered);
         QVERIFY(!verify(other).firstAltered);
+        QCOMPARE(verify(other).notSavedCount, 0);
+        // Once the books are chained, an entry another client stored without a hash is not
+        // chained by running the upgrade again: it would pass for one the program saved.
+        b.db.addEntry(other, 8, QDate(2026, 12, 4), {{account, "1"}, {account, "-1"}});
+        b.db.execFile(databaseFile("upgrade.sql"));
+        QCOMPARE(b.db.scalar("SELECT COUNT(*) FROM transactions WHERE `chain hash` IS NULL").toInt(), 1);
+        QCOMPARE(verify(other).notSaved, QStringList{"JE 8"});
     }
 
     // Untouched books verify; a change by SQL names the first entry no longer as saved.
@@ -123,6 +145,11 @@ private slots:
             << "UPDATE `transaction details` SET `line nr` = 9 WHERE `line description` = 'Refund'; UPDATE "
                "`transaction details` SET `line nr` = 1 WHERE `line description` = 'Paid'; UPDATE `transaction "
                "details` SET `line nr` = 2 WHERE `line nr` = 9"
+            << 1003;
+        // A reversal's link is part of its bytes: one added by SQL changes the entry.
+        QTest::newRow("reversal link added")
+            << "INSERT INTO `entry reversals` SELECT t.id, o.id FROM transactions t, transactions o WHERE "
+               "t.`transaction number` = 1003 AND o.`transaction number` = 1001"
             << 1003;
         QTest::newRow("entry removed")
             << "SET @gone = (SELECT id FROM transactions WHERE `transaction number` = 1002); DELETE FROM "
@@ -164,6 +191,59 @@ private slots:
         QVERIFY(b.log.errors.isEmpty());
     }
 
+    // Entries of any type written by another client with the program's own database account
+    // change the books; Verify names them as not saved by the program, and the program's
+    // later saves still chain after its own entries.
+    void verifyNamesEntriesNotSavedByTheProgram()
+    {
+        JournalBooks b;
+        saveThree(b);
+        b.db.exec("UPDATE access SET administrator = 'Yes'");
+        {
+            QSqlDatabase side = addTestConnection("side_" + b.db.name(), b.db.settings());
+            QVERIFY(side.open());
+            QSqlQuery q(side);
+            for (const QString& sql :
+                {QStringLiteral(
+                     "INSERT INTO transactions (`company id`, `transaction number`, `transaction type`, "
+                     "`transaction date`, `transaction description`) VALUES (%1, 1, 'XX', '2026-12-05', "
+                     "'Side entry')")
+                        .arg(b.company),
+                    QStringLiteral(
+                        "INSERT INTO `transaction details` (`transaction id`, `line nr`, `account id`, "
+                        "`line description`, amount) VALUES (LAST_INSERT_ID(), 1, %1, 'In', 500), "
+                        "(LAST_INSERT_ID(), 2, %2, 'Out', -500)")
+                        .arg(b.bank)
+                        .arg(b.sales)})
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase("side_" + b.db.name());
+        b.log.clear();
+        b.w.acVerifyJournalEntries->trigger();
+        QCOMPARE(b.log.messages,
+            QStringList{
+                "XX 1 was not saved by the program: it is not on the chain of the journal entries the "
+                "program saved, yet it counts in the books.  The other 3 journal entries of Acme are as "
+                "they were saved."});
+
+        // A "JE" entry without a hash is not on the chain either; the next save chains after
+        // the program's last entry, past it.
+        b.db.addEntry(b.company, 1004, JournalToday, {{b.bank, "1"}, {b.sales, "-1"}}, "No hash");
+        saveThroughWindow(b, "After it", {{"1000.200", "Into", "2"}, {"1000.300", "Outgo", "-2"}});
+        QCOMPARE(
+            b.db.scalar("SELECT MAX(`transaction number`) FROM transactions WHERE `transaction type` = 'JE'")
+                .toInt(),
+            1005);
+        b.log.clear();
+        b.w.acVerifyJournalEntries->trigger();
+        QCOMPARE(b.log.messages,
+            QStringList{
+                "2 journal entries were not saved by the program: JE 1004, XX 1.  They are not on the "
+                "chain of the journal entries the program saved, yet they count in the books.  The other "
+                "4 journal entries of Acme are as they were saved."});
+        QVERIFY(b.log.errors.isEmpty());
+    }
+
     // Two saves at the same moment on two connections: the second waits for the first's
     // numbering lock and chains after the entry the first committed.
     void concurrentSavesKeepOneChain()
@@ -173,7 +253,7 @@ private slots:
         const QString lastHash = b.db.scalar("SELECT `chain hash` FROM transactions").toString();
         // The other workstation's entry, chained as its program would chain it.
         const NewJournalEntry theirs{1002, b.company, b.user, JournalToday, "Theirs", "their-key",
-            {{b.bank, "Theirs in", "5.0000"}, {b.sales, "Theirs out", "-5.0000"}}};
+            {{b.bank, "Theirs in", "5.0000"}, {b.sales, "Theirs out", "-5.0000"}}, 0};
         const QString hash = JournalStore::chainHash(lastHash, theirs);
         LockHolder other(b.db,
             {QStringLiteral("SELECT id FROM companies WHERE id = %1 FOR UPDATE").arg(b.company),

@@ -7,9 +7,11 @@
 
 #include "db/Query.h"
 #include "journal/AccountPicker.h"
+#include "journal/JournalVerification.h"
 #include "standard/DataGrid.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -118,6 +120,111 @@ private slots:
                 .toString(),
             description);
         QCOMPARE(trialBalanceCells(b.w), before);
+    }
+
+    // A reversal stores the entry it reverses, and the lines pane says so both ways. A
+    // second reversal of the same entry is asked first: No opens nothing and stores nothing,
+    // Yes stores it linked as well.
+    void secondReversalIsAskedAndLinked()
+    {
+        JournalBooks b;
+        b.db.addEntry(b.company, 1001, QDate(2026, 12, 2), {{b.bank, "10"}, {b.sales, "-10"}}, "Sale");
+        const QString question = "JE 1001 was already reversed by JE 1002.  Reverse it again?";
+        auto reverse = [&](bool expectWindow) {
+            selectListedEntry(b.w, "JE 1001");
+            b.log.clear();
+            auto modal = onNextModal([](QDialog* d) { qobject_cast<TfrmJournalEntry*>(d)->btnOK->click(); });
+            b.w.findChild<QPushButton*>("btnReverseJournalEntry")->click();
+            QCoreApplication::processEvents();
+            QCOMPARE(modal->ran, expectWindow);
+        };
+        reverse(true);
+        QVERIFY2(b.log.messages.isEmpty(), qPrintable(b.log.messages.join('\n')));
+        const QString links
+            = "SELECT r.`transaction number`, o.`transaction number` FROM `entry reversals` l "
+              "JOIN transactions r ON r.id = l.`transaction id` "
+              "JOIN transactions o ON o.id = l.`reversed transaction id` ORDER BY 1";
+        QCOMPARE(b.db.texts(links), QStringList{"1002 1001"});
+
+        b.log.answer = false;
+        reverse(false);
+        QCOMPARE(b.log.messages, QStringList{question});
+        QCOMPARE(b.count("transactions"), 2);
+
+        b.log.answer = true;
+        reverse(true);
+        QCOMPARE(b.log.messages, QStringList{question});
+        QCOMPARE(b.db.texts(links), (QStringList{"1002 1001", "1003 1001"}));
+        QCOMPARE(storedLines(b, 1003), storedLines(b, 1002));
+
+        // The lines pane of the selected entry, as drawn: the links whole, above the lines.
+        b.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b.w));
+        const QStringList expected{"Reversed by JE 1002, JE 1003", "Reverses JE 1001", "Reverses JE 1001"};
+        QLabel* shown = b.w.findChild<QLabel*>("lblJournalEntryLinks");
+        QVERIFY(shown);
+        const QTableView* lines = b.w.tsJournalEntries->dbgJournalEntryLines;
+        for (int i = 0; i < 3; ++i) {
+            selectListedEntry(b.w, QStringLiteral("JE %1").arg(1001 + i));
+            QCoreApplication::processEvents();
+            QVERIFY(shown->isVisible());
+            QCOMPARE(shown->text(), expected[i]);
+            QVERIFY(shown->width() >= shown->fontMetrics().horizontalAdvance(expected[i]));
+            QVERIFY(shown->mapTo(&b.w, QPoint(0, shown->height())).y() <= lines->mapTo(&b.w, QPoint()).y());
+            QCOMPARE(lines->model()->rowCount(), 2);
+        }
+        b.db.addEntry(b.company, 1004, QDate(2026, 12, 4), {{b.bank, "3"}, {b.sales, "-3"}}, "Plain");
+        selectListedEntry(b.w, "JE 1004");
+        QVERIFY(!shown->isVisible());
+        // The program's reversals are on the chain with their links.
+        const JournalVerification proof
+            = JournalVerificationStore::verify(b.company, [](qint64, qint64) { return true; });
+        QVERIFY(!proof.firstAltered);
+        QCOMPARE(proof.notSaved, (QStringList{"JE 1001", "JE 1004"}));
+    }
+
+    // Another workstation reverses the entry while this reversal is open: the save waits for
+    // that one's lock, finds its reversal and asks. No keeps the window open and stores
+    // nothing; Yes stores this reversal as well.
+    void reversalSavedMeanwhileIsAsked()
+    {
+        JournalBooks b;
+        const int original
+            = b.db.addEntry(b.company, 1001, QDate(2026, 12, 2), {{b.bank, "10"}, {b.sales, "-10"}}, "Sale");
+        selectListedEntry(b.w, "JE 1001");
+        std::unique_ptr<LockHolder> other;
+        QStringList messagesOnNo;
+        bool openAfterNo = false;
+        auto modal = onNextModal([&](QDialog* d) {
+            auto* f = qobject_cast<TfrmJournalEntry*>(d);
+            other = std::make_unique<LockHolder>(b.db,
+                QStringList{
+                    QStringLiteral("SELECT id FROM companies WHERE id = %1 FOR UPDATE").arg(b.company),
+                    QStringLiteral(
+                        "INSERT INTO transactions (`company id`, `transaction number`, `transaction date`, "
+                        "`transaction description`) VALUES (%1, 1002, '2026-12-10', 'Theirs')")
+                        .arg(b.company),
+                    QStringLiteral("INSERT INTO `entry reversals` VALUES (LAST_INSERT_ID(), %1)")
+                        .arg(original)});
+            b.log.clear();
+            b.log.answer = false;
+            f->btnOK->click();
+            other->join();
+            messagesOnNo = b.log.messages;
+            openAfterNo = f->isVisible();
+            b.log.answer = true;
+            f->btnOK->click();
+        });
+        b.w.findChild<QPushButton*>("btnReverseJournalEntry")->click();
+        QVERIFY(modal->ran);
+        QVERIFY(other && other->sawWaiter());
+        QCOMPARE(messagesOnNo, QStringList{"JE 1001 was already reversed by JE 1002.  Reverse it again?"});
+        QVERIFY(openAfterNo);
+        QCOMPARE(b.log.messages, messagesOnNo + messagesOnNo);
+        QCOMPARE(
+            b.db.texts("SELECT t.`transaction number`, t.`transaction description` FROM `entry reversals` l "
+                       "JOIN transactions t ON t.id = l.`transaction id` ORDER BY 1"),
+            (QStringList{"1002 Theirs", "1003 Reversal of JE 1001: Sale"}));
     }
 
     // A copy for a recurring entry, in a period that does not hold today: the lines and
