@@ -2,6 +2,7 @@
 
 #include "context/BookSelection.h"
 #include "journal/JournalVerification.h"
+#include "standard/Plural.h"
 #include "standard/Standard.h"
 
 #include <QCoreApplication>
@@ -28,22 +29,27 @@ bool verifyJournalEntries(const BookContext& books, QWidget* parent)
           });
     progress.reset();
     if (result.cancelled)
-        Boodskap(
-            QStringLiteral("Verification cancelled after %1 of %2 journal entries; no entry checked so far "
-                           "was found changed.")
-                .arg(result.checked)
-                .arg(result.total));
+        Boodskap(QStringLiteral(
+            "Verification cancelled after %1 of %2 %3; no entry checked so far was found changed.")
+                     .arg(result.checked)
+                     .arg(result.total)
+                     .arg(nounFor(
+                         result.total, QStringLiteral("journal entry"), QStringLiteral("journal entries"))));
     else if (result.firstAltered)
         Boodskap(QStringLiteral("JE %1 is not as it was saved: its header or lines were changed, or an entry "
                                 "before it was removed, after it was saved.")
                      .arg(*result.firstAltered)
-            + (result.checked > 1
+            + (result.checked > 2
                     ? QStringLiteral("  The %1 journal entries before it are as they were saved.")
                           .arg(result.checked - 1)
+                    : result.checked == 2
+                    ? QStringLiteral("  The journal entry before it is as it was saved.")
                     : QString()));
     else
-        Boodskap(QStringLiteral("All %1 journal entries of %2 are as they were saved.")
-                     .arg(result.total)
-                     .arg(books.selection.companyText()));
+        Boodskap(result.total == 1 ? QStringLiteral("All 1 journal entry of %1 is as it was saved.")
+                                         .arg(books.selection.companyText())
+                                   : QStringLiteral("All %1 journal entries of %2 are as they were saved.")
+                                         .arg(result.total)
+                                         .arg(books.selection.companyText()));
     return true;
 }
