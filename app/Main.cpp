@@ -17,6 +17,7 @@
 #include "standard/ColumnChooser.h"
 #include "standard/DataGrid.h"
 #include "standard/LinkLabel.h"
+#include "standard/Plural.h"
 #include "standard/Standard.h"
 #include "standard/StringGrid.h"
 #include "standard/WaitCursor.h"
@@ -40,9 +41,11 @@
 #include <QSplitter>
 #include <QSqlDatabase>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TfrmMain* frmMain = nullptr;
@@ -244,6 +247,17 @@ void TfrmMain::buildWindow()
     tbFind->addWidget(edtFind);
     lblFindResult = named(new QLabel(tbFind), "lblFindResult");
     tbFind->addWidget(lblFindResult);
+    acCloseFind = named(new QAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton),
+                            QStringLiteral("Close Find"), this),
+        "acCloseFind");
+    acCloseFind->setToolTip(QStringLiteral("Close the find bar (Esc)"));
+    acCloseFind->setShortcut(QKeySequence(Qt::Key_Escape));
+    acCloseFind->setShortcutContext(Qt::WindowShortcut);
+    // Only while the bar shows, so that Escape means nothing else in the window otherwise.
+    acCloseFind->setEnabled(false);
+    addAction(acCloseFind);
+    tbFind->addAction(acCloseFind);
+    btnCloseFind = named(qobject_cast<QToolButton*>(tbFind->widgetForAction(acCloseFind)), "btnCloseFind");
     addToolBar(Qt::BottomToolBarArea, tbFind);
     tbFind->hide();
 
@@ -315,9 +329,11 @@ void TfrmMain::connectHandlers()
         if (!m_session.loggedIn())
             return;
         tbFind->show();
+        acCloseFind->setEnabled(true);
         edtFind->setFocus(Qt::ShortcutFocusReason);
         edtFind->selectAll();
     });
+    on(acCloseFind, &QAction::triggered, [this] { closeFind(); });
     on(acFindNext, &QAction::triggered, [this] { findInShownTab(true, true); });
     on(acFindPrevious, &QAction::triggered, [this] { findInShownTab(false, true); });
     on(edtFind, &QLineEdit::textEdited, [this] { findInShownTab(true, false); });
@@ -421,6 +437,10 @@ bool TfrmMain::TestSetupAccess() { return m_session.TestSetupAccess(); }
 
 void TfrmMain::RefreshFilters(QObject* Sender)
 {
+    // A window that logout closed returns to its opener, which refreshes: with nobody
+    // logged in there are no books to read.
+    if (!m_session.loggedIn())
+        return;
     // One wait cursor for the whole refresh, not a flicker between its statements.
     WaitCursor wait;
     QElapsedTimer took;
@@ -433,6 +453,17 @@ void TfrmMain::RefreshFilters(QObject* Sender)
     m_selection->announceChange();
     keepSelection();
     showStatus(took.elapsed());
+}
+
+void TfrmMain::closeFind()
+{
+    tbFind->hide();
+    acCloseFind->setEnabled(false);
+    lblFindResult->clear();
+    if (pcMain->currentWidget() == tsTrialBalance)
+        sgTB->setFocus(Qt::OtherFocusReason);
+    else if (pcMain->currentWidget() == tsJournalEntries)
+        dbgJournalEntries->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::findInShownTab(bool forward, bool again)
@@ -549,9 +580,10 @@ void TfrmMain::showStatus(qint64 milliseconds)
         rows = qrTransactions->recordCount();
     lblStatusRefresh->setText(pcMain->currentWidget() == tsWelcome
             ? QString()
-            : QStringLiteral("%1 rows in %2 s")
+            : QStringLiteral("%1 %2 in %3 s")
                   .arg(rows)
-                  .arg(QString::number(milliseconds / 1000.0, 'f', 2)));
+                  .arg(nounFor(rows, QStringLiteral("row"), QStringLiteral("rows")),
+                      QString::number(milliseconds / 1000.0, 'f', 2)));
 }
 
 void TfrmMain::RefreshFilterscbCompanies() { pnlFilters->refreshCompanies(); }

@@ -20,6 +20,7 @@ class QComboBox;
 class QFrame;
 class QLineEdit;
 class QToolBar;
+class QToolButton;
 class QLabel;
 class QMenuBar;
 class QPushButton;
@@ -107,10 +108,12 @@ public:
     QAction* acNewJournalEntry = nullptr;
     QAction* acExportTrialBalance = nullptr;
     QAction* acPrint = nullptr; // prints the trial balance while its tab is shown
+    QAction* acCloseFind = nullptr; // Escape, and the find bar's close button
     // The find bar over the trial balance and the journal list (Ctrl+F).
     QToolBar* tbFind = nullptr;
     QLineEdit* edtFind = nullptr;
     QLabel* lblFindResult = nullptr;
+    QToolButton* btnCloseFind = nullptr;
     // The status bar's lasting parts: who, on which server, and the last refresh.
     QLabel* lblStatusUser = nullptr;
     QLabel* lblStatusServer = nullptr;
@@ -187,6 +190,8 @@ private:
     BookSelection* m_selection = nullptr;
     // Finds in the shown tab from the find bar's text; `again` moves past the current row.
     void findInShownTab(bool forward, bool again);
+    // Hides the find bar and gives the keyboard back to the shown tab.
+    void closeFind();
     // The company, year and period last chosen, kept per user and database on this
     // workstation, and chosen again after a login when they are still there.
     struct KeptSelection {

@@ -2,6 +2,7 @@
 
 #include "context/FilterBar.h"
 #include "journal/JournalEntriesTab.h"
+#include "standard/CompanyWindows.h"
 #include "standard/Standard.h"
 #include "trialbalance/TrialBalanceTab.h"
 #include "users/UserStore.h"
@@ -92,6 +93,10 @@ void TfrmMain::Login(int NewUserID)
 
 void TfrmMain::Logout()
 {
+    // No figure may outlive the login: the windows showing the books go first, and an
+    // entry the user chooses to keep leaves everything as it was.
+    if (!closeCompanyWindows())
+        return;
     m_session.logOut();
     acLogin->setText(QStringLiteral("Login"));
     setWindowTitle(QStringLiteral("Veldra"));
@@ -103,5 +108,6 @@ void TfrmMain::Logout()
     setTabShown(tsJournalEntries, false);
     showTab(tsWelcome);
     tbFind->hide();
+    acCloseFind->setEnabled(false);
     showStatus(0);
 }

@@ -5,6 +5,7 @@
 #include "history/HistoryStore.h"
 #include "history/HistoryValues.h"
 #include "setup/AdministratorWindow.h"
+#include "standard/CompanyWindows.h"
 #include "standard/DataGrid.h"
 #include "standard/LinkLabel.h"
 #include "standard/ListWindow.h"
@@ -53,6 +54,7 @@ TfrmChangeHistory::TfrmChangeHistory(const BookContext& books, Query* list, QWid
       m_list(list ? list : new Query(this, QStringLiteral("qrChangeHistory")))
 {
     setObjectName(QStringLiteral("frmChangeHistory"));
+    markShowsCompanyData(this);
     setWindowTitle(QStringLiteral("Setup -> Change History"));
     resize(900, 560);
 

@@ -9,6 +9,8 @@
 #include "journal/JournalStore.h"
 #include "setup/AccountStore.h"
 #include "standard/GrowWithWindow.h"
+#include "standard/CompanyWindows.h"
+#include "standard/FileDialogs.h"
 #include "standard/LabeledEdit.h"
 #include "standard/Standard.h"
 #include "standard/StringGrid.h"
@@ -99,6 +101,7 @@ TfrmImport::TfrmImport(const BookContext& books, QWidget* parent)
       btnCheck(named(new QPushButton(QStringLiteral("Check"), this), "btnCheck")), btnImport(okButton()),
       m_books(books)
 {
+    markShowsCompanyData(this);
     setTag(edtFile, 1); // a path may be longer than a description
     btnBrowse->setGeometry(716, 34, 90, 25);
     for (const auto& d : Delimiters)
@@ -185,8 +188,8 @@ TfrmImport::TfrmImport(const BookContext& books, QWidget* parent)
     setFirstInput(edtFile);
 
     connectGuarded(btnBrowse, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Import Journal Entries"),
-            QFileInfo(edtFile->text()).path(), QStringLiteral("CSV files (*.csv *.txt);;All files (*)"));
+        const QString path = askFileToOpen(this, QStringLiteral("Import Journal Entries"),
+            QStringLiteral("CSV files (*.csv *.txt);;All files (*)"), edtFile->text());
         if (!path.isEmpty()) {
             edtFile->setText(path);
             openFile(path);

@@ -8,6 +8,7 @@
 #include "journal/JournalColumns.h"
 #include "journal/JournalStore.h"
 #include "setup/AccountStore.h"
+#include "standard/CompanyWindows.h"
 #include "standard/DatePicker.h"
 #include "standard/LabeledEdit.h"
 #include "standard/Standard.h"
@@ -64,6 +65,7 @@ TfrmJournalEntry::TfrmJournalEntry(const BookContext& books, QWidget* parent)
       btnOK(okButton()), m_books(books), m_picker(new AccountPicker(this))
 {
     btnOK->setObjectName(QStringLiteral("btnOK"));
+    markShowsCompanyData(this);
     dtpJournalEntryDate->setGeometry(200, 32, 186, 21);
     sg->setGeometry(8, 16, 841, 337);
     sg->setDefaultColumnWidth(150);
@@ -106,6 +108,17 @@ TfrmJournalEntry::TfrmJournalEntry(const BookContext& books, QWidget* parent)
     const QSize kept = QSettings().value(QStringLiteral("frmJournalEntry/size")).toSize();
     if (kept.isValid())
         resize(kept.expandedTo(m_designSize));
+}
+
+TfrmJournalEntry::~TfrmJournalEntry()
+{
+    // A cell editor still open is committed while the window's children are destroyed,
+    // after this window's own part is gone: its handlers must no longer be reached.
+    sg->disconnect(this);
+    m_picker->disconnect(this);
+    sg->removeEventFilter(this);
+    if (m_editor)
+        m_editor->removeEventFilter(this);
 }
 
 void TfrmJournalEntry::FormCreate(QObject*)

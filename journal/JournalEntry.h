@@ -31,6 +31,7 @@ public:
         = QStringLiteral("The current selected period is not open for transaction entry.  Please select an "
                          "open financial period.");
     TfrmJournalEntry(const BookContext& books, QWidget* parent = nullptr);
+    ~TfrmJournalEntry() override;
 
     void FormCreate(QObject* Sender = nullptr);
     // Every change of a cell through its editor, on each keystroke.

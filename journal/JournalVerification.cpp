@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "db/RawField.h"
 #include "journal/JournalChain.h"
+#include "standard/Plural.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -126,23 +127,28 @@ JournalVerification JournalVerificationStore::verify(
 
 QString verificationMessage(const JournalVerification& result, const QString& company)
 {
+    const auto entries = [](qint64 n) {
+        return nounFor(n, QStringLiteral("journal entry"), QStringLiteral("journal entries"));
+    };
     const bool found = result.firstAltered || result.notSavedCount > 0;
     if (result.cancelled && !found)
-        return QStringLiteral(
-            "Verification cancelled after %1 of %2 journal entries; no entry checked so far "
-            "was found changed.")
+        return QStringLiteral("Verification cancelled after %1 of %2 %3; no entry checked so far was found changed.")
             .arg(result.checked)
-            .arg(result.total);
+            .arg(result.total)
+            .arg(entries(result.total));
     QStringList said;
     if (result.cancelled)
-        said << QStringLiteral("Verification cancelled after %1 of %2 journal entries.")
+        said << QStringLiteral("Verification cancelled after %1 of %2 %3.")
                     .arg(result.checked)
-                    .arg(result.total);
+                    .arg(result.total)
+                    .arg(entries(result.total));
     if (result.firstAltered) {
         said << QStringLiteral("JE %1 is not as it was saved: its header or lines were changed, or an entry "
                                "before it was removed, after it was saved.")
                     .arg(*result.firstAltered);
-        if (result.savedBeforeAltered > 0)
+        if (result.savedBeforeAltered == 1)
+            said << QStringLiteral("The journal entry before it is as it was saved.");
+        else if (result.savedBeforeAltered > 1)
             said << QStringLiteral("The %1 journal entries before it are as they were saved.")
                         .arg(result.savedBeforeAltered);
     }
@@ -161,13 +167,15 @@ QString verificationMessage(const JournalVerification& result, const QString& co
                       .arg(names));
         const qint64 others = result.total - result.notSavedCount;
         if (!result.firstAltered && !result.cancelled && others > 0)
-            said << QStringLiteral("The other %1 journal entries of %2 are as they were saved.")
-                        .arg(others)
-                        .arg(company);
+            said << (others == 1 ? QStringLiteral("The other journal entry of %1 is as it was saved.").arg(company)
+                                 : QStringLiteral("The other %1 journal entries of %2 are as they were saved.")
+                                       .arg(others)
+                                       .arg(company));
     }
     if (!found)
-        said << QStringLiteral("All %1 journal entries of %2 are as they were saved.")
-                    .arg(result.total)
-                    .arg(company);
+        said << (result.total == 1 ? QStringLiteral("All 1 journal entry of %1 is as it was saved.").arg(company)
+                                   : QStringLiteral("All %1 journal entries of %2 are as they were saved.")
+                                         .arg(result.total)
+                                         .arg(company));
     return said.join(QStringLiteral("  "));
 }

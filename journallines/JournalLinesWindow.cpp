@@ -2,12 +2,15 @@
 
 #include "journallines/JournalLinesModel.h"
 #include "print/TablePrinter.h"
+#include "standard/CompanyWindows.h"
+#include "standard/Plural.h"
 #include "standard/Standard.h"
 #include "standard/WaitCursor.h"
 #include "statements/StatementExport.h"
 #include "trialbalance/TrialBalanceTab.h"
 #include "trialbalance/Xlsx.h"
 
+#include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -70,6 +73,7 @@ TfrmJournalLines::TfrmJournalLines(const JournalLinesSubject& subject, QWidget* 
       m_subject(subject), m_model(new JournalLinesModel(JournalLinesStore::chunks(subject.ranges), this))
 {
     setObjectName(QStringLiteral("frmJournalLines"));
+    markShowsCompanyData(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Journal Lines - %1 - %2").arg(subject.rowText, subject.columnText));
     lblJournalLinesTitle->setText(subject.rowText + QStringLiteral(": ") + subject.columnText);
@@ -99,7 +103,8 @@ TfrmJournalLines::TfrmJournalLines(const JournalLinesSubject& subject, QWidget* 
         dbgJournalLines->setColumnWidth(
             c, std::max(widths[c], dbgJournalLines->horizontalHeader()->sectionSizeHint(c)));
 
-    lblJournalLinesCount->setText(QStringLiteral("%1 lines").arg(QLocale().toString(m_model->lineCount())));
+    lblJournalLinesCount->setText(QStringLiteral("%1 %2").arg(QLocale().toString(m_model->lineCount()),
+        nounFor(m_model->lineCount(), QStringLiteral("line"), QStringLiteral("lines"))));
     const Money& total = m_model->total();
     lblJournalLinesTotal->setText(
         QStringLiteral("Total: ") + (total.isZero() ? QStringLiteral("0") : total.toString()));
@@ -120,6 +125,13 @@ TfrmJournalLines::TfrmJournalLines(const JournalLinesSubject& subject, QWidget* 
     layout->addWidget(chvJournalLines);
     layout->addWidget(dbgJournalLines, 1);
     layout->addLayout(foot);
+
+    // Escape closes it, as it closes the program's dialogs.
+    auto* close = new QAction(this);
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close->setShortcutContext(Qt::WindowShortcut);
+    addAction(close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
 
     connectGuarded(dbgJournalLines, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         if (const JournalLineRow* l = m_model->line(index.row()))
@@ -162,10 +174,7 @@ PrintableTable TfrmJournalLines::printable() const
 
 void TfrmJournalLines::printLines() { previewTable(this, printable()); }
 
-void TfrmJournalLines::saveLinesPdf()
-{
-    saveTableAsPdf(this, printable(), QStringLiteral("Journal Lines.pdf"));
-}
+void TfrmJournalLines::saveLinesPdf() { saveTableAsPdf(this, printable(), title()); }
 
 void TfrmJournalLines::exportLines()
 {

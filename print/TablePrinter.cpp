@@ -1,5 +1,7 @@
 #include "print/TablePrinter.h"
 
+#include "standard/FileNames.h"
+
 #include "standard/Money.h"
 #include "standard/Standard.h"
 
@@ -229,8 +231,7 @@ bool writeTablePdf(const PrintableTable& table, const QString& path)
 
 QString saveTableAsPdf(QWidget* parent, const PrintableTable& table, const QString& suggestedName)
 {
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(suggestedName + QStringLiteral(".pdf"));
+    const QString suggested = suggestedFilePath(suggestedName, QStringLiteral(".pdf"));
     QString path = pdfFileNameHandler() ? pdfFileNameHandler()(suggested)
                                         : QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"),
                                             suggested, QStringLiteral("PDF files (*.pdf)"));
@@ -238,6 +239,7 @@ QString saveTableAsPdf(QWidget* parent, const PrintableTable& table, const QStri
         return {};
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
+    rememberFileDialogFolder(path);
     return writeTablePdf(table, path) ? path : QString();
 }
 

@@ -30,8 +30,9 @@ void previewTable(QWidget* parent, const PrintableTable& table);
 // False, after saying why, when it could not be written.
 bool writeTablePdf(const PrintableTable& table, const QString& path);
 
-// "Save as PDF…": asks for the file (`suggestedName` in the user's documents folder) and
-// writes it. Returns the path written, empty when the user cancelled or it failed.
+// "Save as PDF…": asks for the file, suggesting `suggestedName` (a title; made a safe file
+// name ending in ".pdf") in the folder of the last file chosen or the user's documents
+// folder, and writes it. Returns the path written, empty when the user cancelled or it failed.
 QString saveTableAsPdf(QWidget* parent, const PrintableTable& table, const QString& suggestedName);
 
 // Tests answer the file dialog: while set, it is asked instead (with the suggested path)

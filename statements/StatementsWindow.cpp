@@ -3,6 +3,7 @@
 #include "context/BookSelection.h"
 #include "context/BookStores.h"
 #include "print/TablePrinter.h"
+#include "standard/CompanyWindows.h"
 #include "standard/Standard.h"
 #include "standard/StringGrid.h"
 #include "standard/WaitCursor.h"
@@ -69,6 +70,7 @@ TfrmStatements::TfrmStatements(const BookContext& books, QWidget* parent)
       lblStatementBooks(named(new QLabel(this), "lblStatementBooks")), m_books(books)
 {
     setObjectName(QStringLiteral("frmStatements"));
+    markShowsCompanyData(this);
     setWindowTitle(QStringLiteral("Statements"));
     resize(1100, 640);
     pcStatements->addTab(tsProfitAndLoss, QStringLiteral("Profit and Loss"));

@@ -1,5 +1,7 @@
 #include "trialbalance/Xlsx.h"
 
+#include "standard/FileNames.h"
+
 #include <QDir>
 #include <QTemporaryFile>
 
@@ -479,7 +481,8 @@ QByteArray XlsxSheet::xml() const
 QString saveAsNewFile(XlsxWorkbook& workbook, const QString& folder, const QString& baseName)
 {
     // The name is reserved by creating the file, so two exports never share one.
-    QTemporaryFile reserved(QDir(folder).filePath(baseName + QStringLiteral(" XXXXXX.xlsx")));
+    // The name is made from a title, which may hold characters no file name may.
+    QTemporaryFile reserved(QDir(folder).filePath(safeFileName(baseName) + QStringLiteral(" XXXXXX.xlsx")));
     reserved.setAutoRemove(false);
     if (!reserved.open())
         throw XlsxError(QStringLiteral("The workbook could not be made in the folder \"%1\": %2.")

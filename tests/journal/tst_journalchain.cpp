@@ -244,6 +244,25 @@ private slots:
         QVERIFY(b.log.errors.isEmpty());
     }
 
+    // One entry is counted in the singular, and the one entry before an altered one too.
+    void verifyCountsOneEntryInTheSingular()
+    {
+        JournalBooks b;
+        b.db.exec("UPDATE access SET administrator = 'Yes'");
+        saveThroughWindow(b, "Only", {{"1000.200", "Into", "1"}, {"1000.300", "Outgo", "-1"}});
+        b.w.acVerifyJournalEntries->trigger();
+        QCOMPARE(b.log.messages, QStringList{"All 1 journal entry of Acme is as it was saved."});
+        saveThroughWindow(b, "Second", {{"1000.200", "Into", "2"}, {"1000.300", "Outgo", "-2"}});
+        b.db.exec("UPDATE transactions SET `transaction description` = 'Changed' WHERE "
+                  "`transaction description` = 'Second'");
+        b.log.clear();
+        b.w.acVerifyJournalEntries->trigger();
+        QCOMPARE(b.log.messages,
+            QStringList{
+                "JE 1002 is not as it was saved: its header or lines were changed, or an entry before it "
+                "was removed, after it was saved.  The journal entry before it is as it was saved."});
+    }
+
     // Two saves at the same moment on two connections: the second waits for the first's
     // numbering lock and chains after the entry the first committed.
     void concurrentSavesKeepOneChain()

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -621,6 +622,35 @@ private slots:
     // Another workstation holds the lock past this save's patience (a lock wait timeout),
     // or the connection dies while the save waits: the save fails whole, and succeeds when
     // OK is pressed again.
+    // A shown window destroyed while a cell's editor holds text the cell does not: the
+    // editor is committed as the window's children go, after the window's own part is gone,
+    // and must reach none of its handlers (the sanitizer build tells a handler run on it).
+    void destroyedWhileEditing()
+    {
+        Desk d;
+        auto* f = new TfrmJournalEntry(d.w.books(), &d.w);
+        f->show();
+        // Active, so that the window's going takes the focus from the editor, which commits.
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->sg->setCurrentCell(JE.AccountNumber, 1);
+        if (!f->sg->isEditing())
+            f->sg->edit(f->sg->currentIndex());
+        auto* editor = f->sg->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        QTest::keyClicks(editor, "1000.200");
+        QCOMPARE(f->sg->cell(JE.CostCentreDescription, 1), QString("Head Office"));
+        // As the picker leaves it: the editor's text, not yet the cell's.
+        editor->setText("1000.300");
+        QSignalSpy committed(f->sg, &StringGrid::cellEdited);
+        delete f;
+        // The commit did happen on the way out, so the path the handlers were cut from ran.
+        QCOMPARE(committed.count(), 1);
+        QVERIFY(d.log.messages.isEmpty() && d.log.errors.isEmpty());
+    }
+
     void saveThatWaitsInVainLeavesNothing_data()
     {
         QTest::addColumn<bool>("killed");

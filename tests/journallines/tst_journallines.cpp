@@ -13,6 +13,7 @@
 #include "standard/DataGrid.h"
 #include "standard/Standard.h"
 #include "trialbalance/TrialBalanceTab.h"
+#include "trialbalance/Xlsx.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -21,10 +22,12 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -290,6 +293,7 @@ private slots:
         QVERIFY(second);
         QVERIFY(first->isVisible());
         QCOMPARE(second->model()->rowCount(), 1);
+        QCOMPARE(second->lblJournalLinesCount->text(), QString("1 line"));
         QCOMPARE(rowTexts(*second->model(), 0).mid(0, 2), QStringList({"JE 1", "10/06/2023"}));
         QCOMPARE(second->lblJournalLinesTotal->text(), "Total: " + g.cell(TB.OpeningBalance, retained));
         QVERIFY(!second->isModal());
@@ -305,6 +309,78 @@ private slots:
         third->close();
         QVERIFY2(log.messages.isEmpty() && log.errors.isEmpty(),
             qPrintable((log.messages + log.errors).join('\n')));
+    }
+
+    // A title holding "/" (an account "Debtors/Creditors") gives the workbook and the PDF
+    // file names without it; the PDF is suggested once suffixed in the documents folder,
+    // then in the folder last chosen; Escape closes the window.
+    void fileNamesFromATitleWithASlash()
+    {
+        const QString beside = QCoreApplication::applicationDirPath() + "/Statement.xlsx";
+        QFile::remove(beside);
+        QVERIFY(QFile::copy(VELDRA_STATEMENT_TEMPLATE, beside));
+        QTemporaryDir temp;
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        LinesBooks books;
+        books.db.exec("UPDATE accounts SET `account description` = 'Debtors/Creditors' WHERE `account "
+                      "description` = 'Cash box'");
+        MessageLog log;
+        LinkCatcher links;
+        QSettings().remove("files/lastFolder");
+        TfrmMain w;
+        showFirstPeriod(w, books);
+        StringGrid& g = *w.sgTB;
+        g.setCurrentCell(TB.OpeningBalance + 1, rowOf(g, "11100", "10"));
+        QPointer<TfrmJournalLines> window = w.tsTrialBalance->openJournalLines();
+        QVERIFY(window);
+        const QString period = g.cell(TB.OpeningBalance + 1, 0);
+        QCOMPARE(window->windowTitle(), "Journal Lines - 10.11100 Debtors/Creditors - " + period);
+
+        QTest::mouseClick(window->btnExportJournalLines, Qt::LeftButton);
+        qputenv("TMPDIR", oldTemp);
+        QFile::remove(beside);
+        QVERIFY2(log.messages.isEmpty() && log.errors.isEmpty(),
+            qPrintable((log.messages + log.errors).join('\n')));
+        QCOMPARE(links.urls.size(), 1);
+        const QFileInfo workbook(links.urls[0].toLocalFile());
+        QVERIFY(workbook.isFile());
+        QCOMPARE(workbook.absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+        QVERIFY2(
+            workbook.fileName().startsWith("Journal Lines - 10.11100 Debtors-Creditors - " + period + " "),
+            qPrintable(workbook.fileName()));
+        // The workbook's own title keeps the account's name as it is.
+        const QString sheet = QString::fromUtf8(XlsxWorkbook(workbook.filePath()).sheet("Statement").xml());
+        QVERIFY(sheet.contains("<t>Journal Lines - 10.11100 Debtors/Creditors - " + period + "</t>"));
+
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(QFileInfo(documents).isDir());
+        QTemporaryDir chosen;
+        QString suggested;
+        SetPdfFileNameHandler([&](const QString& path) {
+            suggested = path;
+            return chosen.filePath("lines");
+        });
+        QTest::mouseClick(window->btnSavePdfJournalLines, Qt::LeftButton);
+        QCOMPARE(QFileInfo(suggested).fileName(),
+            "Journal Lines - 10.11100 Debtors-Creditors - " + period + ".pdf");
+        QCOMPARE(QFileInfo(suggested).absolutePath(), QFileInfo(documents).absoluteFilePath());
+        QVERIFY(QFileInfo(chosen.filePath("lines.pdf")).size() > 0);
+        // Cancelled this time: the suggestion was in the folder chosen before.
+        SetPdfFileNameHandler([&](const QString& path) {
+            suggested = path;
+            return QString();
+        });
+        QTest::mouseClick(window->btnSavePdfJournalLines, Qt::LeftButton);
+        SetPdfFileNameHandler({});
+        QCOMPARE(QFileInfo(suggested).absolutePath(), QFileInfo(chosen.path()).absoluteFilePath());
+        QVERIFY2(log.messages.isEmpty() && log.errors.isEmpty(),
+            qPrintable((log.messages + log.errors).join('\n')));
+
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->dbgJournalLines, Qt::Key_Escape);
+        QTRY_VERIFY(window.isNull());
     }
 
     // Enter on a line shows its entry in the journal entries tab, on the entry's period,

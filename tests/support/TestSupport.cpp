@@ -312,6 +312,12 @@ void initTestApplication()
     // run side by side, so each gets a configuration folder of its own instead.
     static QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // A documents folder of its own too, where the file dialogs start: a test saving a
+    // suggested file never writes into the real one.
+    QDir(config.path()).mkpath(QStringLiteral("Documents"));
+    QFile dirs(config.filePath(QStringLiteral("user-dirs.dirs")));
+    if (dirs.open(QIODevice::WriteOnly))
+        dirs.write("XDG_DOCUMENTS_DIR=\"" + config.filePath(QStringLiteral("Documents")).toUtf8() + "\"\n");
     QStandardPaths::setTestModeEnabled(false);
     QDir(layoutDir()).removeRecursively();
 }
