@@ -13,6 +13,9 @@ struct JournalLinesChunk {
     QDate from, to;
     qint64 count = 0;
     Money sum;
+    // Ranges of fewer days than this are read through the entries' dates rather than
+    // through the accounts' index (0: always through the accounts).
+    qint64 byDateUnderDays = 0;
 };
 
 // One journal line as the journal lines window shows it.
